@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: e2e_runner <stage folder> <cases folder>\n");
     return 2;
   }
-  g_stage = argv[1];
+  g_stage = fs::absolute(argv[1]).string();
   const fs::path folder = argv[2];
   std::vector<fs::path> cases;
   for (const auto& entry : fs::directory_iterator(folder)) {

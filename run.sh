@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a Release tree, and compiles the bundled examples with the
+# staged compiler, showing the listing, the files written and the exit status of each.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/ensure-packages.sh
+build=build
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)"
+stage="$PWD/$build/stage"
+work="$PWD/$build/examples"
+rm -rf "$work"
+mkdir -p "$work"
+cp examples/*.lqs "$work/"
+
+show() {  # show <model> <source base name> [more options]
+  local model=$1 base=$2
+  shift 2
+  echo
+  echo "=== LumoCompile -p$model -f$base.lqs -lEN $* ==="
+  set +e
+  (cd "$work" && VANTIX_5="$work" "$stage/tools/LumoCompile" "-p$model" "-f$base.lqs" -lEN "$@")
+  local status=$?
+  set -e
+  echo "--- exit status: $status"
+  echo "--- error listing $base.err:"
+  cat "$work/$base.err" 2>/dev/null || echo "(none)"
+  echo "--- files written:"
+  (cd "$work" && ls -l "$base".* | awk '{print "   ", $5, $9}')
+}
+
+for src in examples/*.lqs; do
+  base=$(basename "$src" .lqs)
+  case "$base" in
+    legacy_*) show RL2 "$base" -mCOMPLETE ;;
+    *) show KQ3 "$base" ;;
+  esac
+done
+echo
+echo "=== LumoCompile -d ==="
+"$stage/tools/LumoCompile" -d
+echo
+echo "=== LumoCompile -b standard.lib -lEN (library listing) ==="
+"$stage/tools/LumoCompile" -lEN "-b$stage/lib/standard.lib" || true
+echo
+if [ -x "$stage/VantixIde" ]; then
+  echo "The IDE is staged too: start it with $stage/VantixIde"
+fi
