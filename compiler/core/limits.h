@@ -47,7 +47,7 @@ constexpr int kWordLimitIdentifier = 16;    // identifiers in declarations
 constexpr int kTypeNameLimit = 32;          // type name of a type clause (E117 beyond)
 constexpr int kTypeNameMessageMax = 127;    // type name in E117
 constexpr int kWidthDigitsMax = 31;         // digits of a width suffix (E118 beyond)
-constexpr int kInitialValueLimit = 255;     // initial value word of a type clause (E172 beyond)
+constexpr int kInitialValueLimit = 1024;    // initial value word of a type clause (E142 beyond)
 constexpr int kLabelItemLimit = 64;         // one item of a CASE label list (E999 beyond)
 constexpr int kCaseLabelEntryValues = 10;   // values of one CASE label entry (W081 beyond)
 constexpr int kCaseValuesMax = 2048;        // label values of one CASE structure (E998 beyond)
@@ -92,6 +92,21 @@ constexpr int kListingValuesMax = 127;     // value list of a configuration line
 constexpr int kListingLineMax = 255;       // version line text shown by the listing (cut beyond)
 
 // ---- declarations --------------------------------------------------------------------------
+constexpr int kProgramNameMax = 20;        // characters of the program name (E013 beyond)
+constexpr int kPlcNameMax = 32;            // characters of the PLC_NAME text (E013 beyond)
+constexpr int kDeclWordMax = 24;           // section keywords and their alternative spellings
+constexpr int kUserSymbolMargin = 2;       // E803 when the record count exceeds capacity - 2
+constexpr int kMessageTextMax = 508;       // characters of a VAR_MESSAGE text (E607 beyond)
+constexpr int kAliasMembersMax = 16;       // members of one alias group (E151 beyond)
+constexpr int kPinWordMax = 20;            // characters after the first one of a pin word
+constexpr int kPinNumberDigitsMax = 5;     // digits of a pin number that are looked at (E206)
+constexpr int kPinRows = 4;                // pin-slot rows: inputs, outputs, analog, encoder
+constexpr int kPinSlotsPerRow = 20;        // slots of one pin-slot row
+constexpr int kExpansionPins = 20;         // expansion pin names of the KQ3 family
+constexpr int kObrixGroups = 4;            // OBRIX I/O groups
+constexpr int kObrixGroupPins = 16;        // pins of one OBRIX group
+constexpr int kCommNumberDigitsMax = 10;   // digits of a number of a communication key (E146)
+constexpr int kCommWordMax = 20;           // network, bit-rate and format names
 
 // ---- statements ----------------------------------------------------------------------------
 
@@ -117,5 +132,22 @@ constexpr int kSafeNameSize = kSafeNameMax + 1;
 constexpr int kSafeSuffixLimit = 16;       // below this length the reserved-name '0' is appended
 
 // ---- legacy path ---------------------------------------------------------------------------
+constexpr int kLegacyPinMax = 44;          // CPLD pin numbers 1..44 (E202 beyond)
+constexpr int kLegacyPinDigitsMax = 2;     // digits of a numeric pin
+constexpr int kLegacyPinWordMax = 20;      // characters of a pin word (E013 beyond, E221 unknown)
+constexpr int kLegacyProgramNameMax = 21;  // characters of the program name (E012 beyond)
+constexpr int kLegacyStatementWordMax = 20;  // first word of a statement
+constexpr int kLegacyExtensionMax = 15;    // extension word after the dot (E115 beyond)
+constexpr int kLegacyHeaderTextMax = 63;   // PLC_NAME / PLC_TYPE text between the quotes
+constexpr int kLegacyConstantWordMax = 280;  // one constant word (E142 beyond)
+constexpr int kLegacyGroupMembersMax = 16; // members of an alias group (E151 beyond)
+constexpr int kLegacyMemberListSize = kLegacyGroupMembersMax * (kIdentifierMax + 1) + 1;
+constexpr int kLegacyInternalsMax = 64;    // internal variables of every family (E301 beyond)
+constexpr int kLegacyConditionsMax = 256;  // conditions of one IF structure (E003 beyond)
+constexpr int kLegacyLabelsMax = 1024;     // label conditions of one CASE structure (E003)
+constexpr int kLegacyNestingMax = 32;      // IF / CASE structures nested in branches (E003)
+constexpr long kLegacyWorkAreaBytes = 32L * 1024 * 1024;  // work area of a legacy compile (E802)
+constexpr int kVardefTextMax = 1024;       // value text of a VARDEF extension (E912 beyond)
+constexpr int kAssignmentMemberMax = 32;   // member word of an assignment head (E000 beyond)
 
 }  // namespace lumo

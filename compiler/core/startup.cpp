@@ -14,6 +14,7 @@
 #include "mainpath.h"
 #include "messages.h"
 #include "outputs/names.h"
+#include "reader/reader.h"
 #include "platform.h"
 #include "settings.h"
 #include "symbols.h"
@@ -237,6 +238,7 @@ void reset_all_modules() {
   messages_reset();
   symbols_reset();
   log_reset();
+  reader_reset();
   set_reserved_check(reserved_at_declaration);
 }
 
