@@ -1,0 +1,680 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="de_DE">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Übersicht</source>
+        <translation>Overview</translation>
+    </message>
+    <message>
+        <source>Projektinformationen</source>
+        <translation>Project information</translation>
+    </message>
+    <message>
+        <source>Übersicht zum Projekt, generiert aus dem Verzeichnis</source>
+        <translation>Overview of current project, generated from directory</translation>
+    </message>
+    <message>
+        <source>Beschreibung</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Frei editierbare Projektbeschreibung zur Dokumentation</source>
+        <translation>Free editable project description for documentation</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Compilieren/Programmieren</source>
+        <translation>Compile/Program</translation>
+    </message>
+    <message>
+        <source>Bibliothek</source>
+        <translation>Library</translation>
+    </message>
+    <message>
+        <source>Ansicht</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Symbolleisten</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>Fenster</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>toolBar</source>
+        <translation>toolBar</translation>
+    </message>
+    <message>
+        <source>Gerätemanager</source>
+        <translation>Device Manager</translation>
+    </message>
+    <message>
+        <source>Steuerung hinzufügen</source>
+        <translation>Add PLC</translation>
+    </message>
+    <message>
+        <source>Steuerung entfernen</source>
+        <translation>Delete PLC</translation>
+    </message>
+    <message>
+        <source>Prozess-Ansicht</source>
+        <translation>Process Window</translation>
+    </message>
+    <message>
+        <source>Starten des Compilier- oder Programmiervorgangs</source>
+        <translation>Starting the compiler or programmer</translation>
+    </message>
+    <message>
+        <source>Compilieren</source>
+        <translation>Compile</translation>
+    </message>
+    <message>
+        <source>Fitten</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>Steuerung programmieren</source>
+        <translation>Program PLC</translation>
+    </message>
+    <message>
+        <source>Ausgabefenster</source>
+        <translation>Output window</translation>
+    </message>
+    <message>
+        <source>Anzeige der Meldungen von Compiler, Fitter und Programmer</source>
+        <translation>Messages of compiler, fitter and programmer</translation>
+    </message>
+    <message>
+        <source>Boolsche Gleichungen</source>
+        <translation>Boolean equations</translation>
+    </message>
+    <message>
+        <source>I/O-Belegung</source>
+        <translation>I/O Assignments</translation>
+    </message>
+    <message>
+        <source>Netzwerk Information</source>
+        <translation>Network information</translation>
+    </message>
+    <message>
+        <source>TorvaneNet Info</source>
+        <translation>TorvaneNet Info</translation>
+    </message>
+    <message>
+        <source>Eingabevariablen</source>
+        <translation>Input variables</translation>
+    </message>
+    <message>
+        <source>Ausgabevariablen</source>
+        <translation>Output variables</translation>
+    </message>
+    <message>
+        <source>Fehlermeldungen</source>
+        <translation>Error messages</translation>
+    </message>
+    <message>
+        <source>Neues Projekt ...</source>
+        <translation>New project ...</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Projekt öffnen</source>
+        <translation>Open project</translation>
+    </message>
+    <message>
+        <source>Ctrl+O</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Neue Steuerung ...</source>
+        <translation>New PLC ...</translation>
+    </message>
+    <message>
+        <source>Steuerung öffnen</source>
+        <translation>Open PLC</translation>
+    </message>
+    <message>
+        <source>Steuerung speichern</source>
+        <translation>Save PLC</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Steuerung speichern unter ...</source>
+        <translation>Save PLC as ...</translation>
+    </message>
+    <message>
+        <source>Projekt schließen</source>
+        <translation>Close project</translation>
+    </message>
+    <message>
+        <source>Ctrl+W</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Drucken ...</source>
+        <translation>Print ...</translation>
+    </message>
+    <message>
+        <source>Ctrl+P</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Alt+F4</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Rückgängig</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Wiederherstellen</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Ctrl+Y</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Ausschneiden</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Ctrl+X</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Kopieren</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Ctrl+C</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Einfügen</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Ctrl+V</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Alles markieren</source>
+        <translation>Mark all</translation>
+    </message>
+    <message>
+        <source>Ctrl+A</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Suchen ...</source>
+        <translation>Find ...</translation>
+    </message>
+    <message>
+        <source>Ctrl+F</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Ersetzen</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Ctrl+H</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>F9</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>F10</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>F11</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Startet die Simulation eines Steuerungsprogramms</source>
+        <translation>Starts the simulation of a PLC program</translation>
+    </message>
+    <message>
+        <source>Shift+F12</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Bibliotheksinhalt ...</source>
+        <translation>Content of library ...</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Prozess</source>
+        <translation>Process</translation>
+    </message>
+    <message>
+        <source>Boolsche Funktionen</source>
+        <translation>Boolean functions</translation>
+    </message>
+    <message>
+        <source>TorvaneNet Information</source>
+        <translation>TorvaneNet information</translation>
+    </message>
+    <message>
+        <source>Ausgabefenster ein/aus</source>
+        <translation>Output window on/off</translation>
+    </message>
+    <message>
+        <source>Ausgabefenster konfigurieren</source>
+        <translation>Configure output window</translation>
+    </message>
+    <message>
+        <source>Deutsch</source>
+        <translation>German</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Hilfe anzeigen</source>
+        <translation>Display help</translation>
+    </message>
+    <message>
+        <source>Shift+F1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Über ...</source>
+        <translation>About ...</translation>
+    </message>
+</context>
+<context>
+    <name>mywindow</name>
+    <message>
+        <source>Neues Gerät</source>
+        <translation>New PLC</translation>
+    </message>
+    <message>
+        <source>Strukturierter Text (*.lqs)</source>
+        <translation>Structured Text (*.lqs)</translation>
+    </message>
+    <message>
+        <source>ST-Datei laden</source>
+        <translation>Load ST file</translation>
+    </message>
+    <message>
+        <source>FEHLER: Die ST-Datei
+
+ &gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+konnte nicht geöffnet werden!</source>
+        <translation>ERROR: The ST file
+
+&gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+could not be opened</translation>
+    </message>
+    <message>
+        <source>Typ: </source>
+        <translation>Type: </translation>
+    </message>
+    <message>
+        <source>LQS-Text laden</source>
+        <translation>Load LQS text</translation>
+    </message>
+    <message>
+        <source>Alten LQS-Text wirklich ersetzen?</source>
+        <translation>Replace the former LQS text?</translation>
+    </message>
+    <message>
+        <source>LQS-Text speichern</source>
+        <translation>Save LQS text</translation>
+    </message>
+    <message>
+        <source>FEHLER: Die ST-Datei
+
+ &gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+konnte nicht geschrieben werden!</source>
+        <translation>ERROR: The ST file
+
+&gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+could not be written.</translation>
+    </message>
+    <message>
+        <source>Neuer Gerätename</source>
+        <translation>New device name</translation>
+    </message>
+    <message>
+        <source>Alter Name: </source>
+        <translation>Former device name: </translation>
+    </message>
+    <message>
+        <source>FEHLER: Der Name darf keine Anführungszeichen und keine Steuerzeichen enthalten!</source>
+        <translation>ERROR: The name must not contain quotation marks or control characters!</translation>
+    </message>
+    <message>
+        <source>Typ ändern</source>
+        <translation>Change type</translation>
+    </message>
+    <message>
+        <source>Soll der Steuerungstyp wirklich geändert werden?</source>
+        <translation>Do you want to change the PLC type?</translation>
+    </message>
+    <message>
+        <source>Fehler: Keine Datei gewählt!</source>
+        <translation>ERROR: No file has been selected yet.</translation>
+    </message>
+    <message>
+        <source>ST-Änderungen nicht gespeichert!</source>
+        <translation>ST-changes have not been saved!</translation>
+    </message>
+    <message>
+        <source>Datei nicht gespeichert!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Änderungen nicht gespeichert.
+
+</source>
+        <translation>Changes not saved.
+
+</translation>
+    </message>
+    <message>
+        <source>Der Vorgang wurde abgebrochen!</source>
+        <translation>Process was cancelled!</translation>
+    </message>
+    <message>
+        <source>Struktuierter Text verändert</source>
+        <translation>Structured Text as changed</translation>
+    </message>
+    <message>
+        <source>Sollen die Änderungen am Strukturierten Text gespeichert werden?</source>
+        <translation>Shall the changes in ST be saved?</translation>
+    </message>
+    <message>
+        <source>Strukturierten Text laden</source>
+        <translation>Load Structured Text</translation>
+    </message>
+    <message>
+        <source>FEHLER: Die Steuerung (%1) konnte nicht aus der Datei
+
+&gt;&gt;&gt; %2 &lt;&lt;&lt;
+
+wiederhergestellt werden.
+
+</source>
+        <translation>ERROR: The PLC (%1) could not be restored from the file
+
+&gt;&gt;&gt; %2 &lt;&lt;&lt;
+
+</translation>
+    </message>
+    <message>
+        <source>Löschen nicht möglich</source>
+        <translation>Removing is not possible</translation>
+    </message>
+    <message>
+        <source>Gerät ist in Bearbeitung!</source>
+        <translation>Device is in progress!</translation>
+    </message>
+    <message>
+        <source>Steuerung löschen</source>
+        <translation>Clear PLC</translation>
+    </message>
+    <message>
+        <source>Soll auch die ST-Datei aus dem Projektordner entfernt werden?</source>
+        <translation>Shall the ST file removed from project folder, too?</translation>
+    </message>
+    <message>
+        <source>Neues Gerät...</source>
+        <translation>New PLC ...</translation>
+    </message>
+    <message>
+        <source>Umbenennen</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Informationen</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Datei importieren...</source>
+        <translation>Import file...</translation>
+    </message>
+    <message>
+        <source>Bereinigen</source>
+        <translation>Clean</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>neu</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Öffne </source>
+        <translation>Open </translation>
+    </message>
+    <message>
+        <source>*neu*</source>
+        <translation>*new*</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>ST schliessen</source>
+        <translation>Close ST</translation>
+    </message>
+    <message>
+        <source>Sollen die Änderungen am strukturierten Text gespeichert werden?</source>
+        <translation>Shall the changes in the Structured Text be saved?</translation>
+    </message>
+    <message>
+        <source>geloeschte_Steuerungen</source>
+        <translation>removed_PLCs</translation>
+    </message>
+    <message>
+        <source>Projekt schliessen</source>
+        <translation>Close project</translation>
+    </message>
+    <message>
+        <source>Alle Änderungen vor dem Schliessen speichern oder das Projekt verwerfen?</source>
+        <translation>Save all changes before closing or discard the project?</translation>
+    </message>
+    <message>
+        <source>Neuen Projektordner anlegen</source>
+        <translation>Create new project folder</translation>
+    </message>
+    <message>
+        <source>Projekt anlegen</source>
+        <translation>Create new project</translation>
+    </message>
+    <message>
+        <source>FEHLER: Kein Projektname gewählt!
+
+Vorgang abgebrochen.</source>
+        <translation>ERROR: No project name was chosen. Process is canceled.</translation>
+    </message>
+    <message>
+        <source>FEHLER: Kein gültiger Projektordnername gewählt!
+
+Es muss ein neuer Ordnername eingegeben werden.</source>
+        <translation>Error: No correct project folder name!
+
+A new folder name must be selected.</translation>
+    </message>
+    <message>
+        <source>Projekt laden</source>
+        <translation>Load project</translation>
+    </message>
+    <message>
+        <source>Steuerung laden</source>
+        <translation>Load PLC</translation>
+    </message>
+    <message>
+        <source>FEHLER: Die Datei
+
+ &gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+konnte nicht geladen werden!</source>
+        <translation>ERROR: The file 
+
+
+&gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+could not be opened!</translation>
+    </message>
+    <message>
+        <source>Steuerung wurde nicht hinzugefügt!</source>
+        <translation>PLC was not included!</translation>
+    </message>
+    <message>
+        <source>WARNUNG: Der SPS-Typ </source>
+        <translation>Warning: The PLC-type </translation>
+    </message>
+    <message>
+        <source> ist unbekannt!
+
+</source>
+        <translation> is unknown!
+
+</translation>
+    </message>
+    <message>
+        <source>Bitte korrigieren Sie den SPS-Typ!</source>
+        <translation>Please choose a correct PLC type.</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy hh:mm</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Projektname:</source>
+        <translation>Project name:</translation>
+    </message>
+    <message>
+        <source>Autor:</source>
+        <translation>Author:</translation>
+    </message>
+    <message>
+        <source>Letzte Aenderung:</source>
+        <translation>Last modified:</translation>
+    </message>
+    <message>
+        <source>*** Projektbeschreibung ***</source>
+        <translation>*** Project description ***</translation>
+    </message>
+    <message>
+        <source>*** Aufgaben der Steuerungen ***</source>
+        <translation>*** Tasks of the PLCs ***</translation>
+    </message>
+    <message>
+        <source>Projektinfo speichern</source>
+        <translation>Save project information</translation>
+    </message>
+    <message>
+        <source>FEHLER: Projektdatei konnte nicht gespeichert werden!
+(Kein freier Speicher vorhanden oder Schreibschutz aktiv)</source>
+        <translation>ERROR: Project file could not be saved!
+(Either no free memory on disk or write protection on file)</translation>
+    </message>
+    <message>
+        <source>Projektinfo laden</source>
+        <translation>Load project description</translation>
+    </message>
+    <message>
+        <source>Alte Projektdatei gefunden!
+
+Erzeuge neue Projekt-Beschreibung.</source>
+        <translation>Old version of project file found!
+Create new project description.</translation>
+    </message>
+    <message>
+        <source>Neuer Projekttitel</source>
+        <translation>New project title</translation>
+    </message>
+    <message>
+        <source>Alter Titel: </source>
+        <translation>Former title: </translation>
+    </message>
+    <message>
+        <source>Projekt umbenennen</source>
+        <translation>Rename project</translation>
+    </message>
+    <message>
+        <source>FEHLER: Ein Ordner mit gleichem Namen existiert bereits!</source>
+        <translation>ERROR: A folder already exists with the same name</translation>
+    </message>
+    <message>
+        <source>Das Projekt wurde nicht umbenannt!</source>
+        <translation>Project has not been renamed.</translation>
+    </message>
+    <message>
+        <source>FEHLER: Der Projektordner konnte nicht umbenannt werden!</source>
+        <translation>ERROR: The project folder could not be renamed.</translation>
+    </message>
+    <message>
+        <source>Projektpfad:</source>
+        <translation>Project path:</translation>
+    </message>
+    <message>
+        <source>Steuerungen (%1):</source>
+        <translation>PLCs (%1):</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,14 @@
+// Where the IDE finds its tools and manuals: everything is relative to the directory of the
+// IDE's own executable (the installation directory).
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace install {
+
+QString compilerPath(const QString &installDir);   // <dir>/tools/LumoCompile
+QString simulatorPath(const QString &installDir);  // <dir>/tools/LumoSim
+QUrl manualUrl(const QString &installDir, bool english);
+
+}  // namespace install

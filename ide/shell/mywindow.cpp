@@ -1,0 +1,460 @@
+// Main window: construction, language switch, view actions, editor pages, process tree.
+#include "mywindow.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QTranslator>
+
+#include "install_paths.h"
+#include "kdevice.h"
+#include "plc_types.h"
+#include "source_page.h"
+#include "ui_mainwindow.h"
+
+#ifndef VANTIX_GUI_VERSION
+#define VANTIX_GUI_VERSION "5.0"
+#endif
+
+// The resources live in the static library: register them before the form uses them.
+static void initShellResources()
+{
+    Q_INIT_RESOURCE(vantix);
+    Q_INIT_RESOURCE(lang);
+}
+
+namespace {
+
+const QString processIconRed = QStringLiteral(":/Torvane/Images/TorvaneIcons/roterProzeskreis.png");
+const QString processIconGreen = QStringLiteral(":/Torvane/Images/TorvaneIcons/grünerProzeeskreis.png");
+
+// Index of the process-tree items.
+constexpr int processCompile = 0;
+constexpr int processFit = 1;  // item 2, programming, starts from its action only
+
+QString qtTranslationsDir()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+}
+
+}  // namespace
+
+mywindow::mywindow(const ShellSetup &setup, QWidget *parent)
+    : QMainWindow(parent),
+      ui(new Ui::MainWindow),
+      m_dialogs(*setup.dialogs),
+      m_appTranslator(setup.appTranslator),
+      m_qtTranslator(setup.qtTranslator),
+      m_installDir(setup.installDir)
+{
+    initShellResources();
+    ui->setupUi(this);
+    // The overview page cannot be closed.
+    ui->tabWidget->tabBar()->setTabButton(0, QTabBar::RightSide, nullptr);
+    ui->tabWidget->tabBar()->setTabButton(0, QTabBar::LeftSide, nullptr);
+
+    ui->cB_devType->addItems(plc::typeList());
+    setLanguage(QStringLiteral("Deutsch"));
+
+    m_compilerPath = install::compilerPath(m_installDir);
+    m_simulatorPath = install::simulatorPath(m_installDir);
+    m_fitterPath = m_installDir;
+    m_outputDetail = 1;
+
+    addAction(ui->m_actionSimulate);  // in no menu, but its shortcut works
+    connectViewActions();
+    connectActions();
+
+    ui->dW_Bool->hide();
+    m_currentEditor = nullptr;
+    m_currentDevice = nullptr;
+    setProjectActions(false);
+    setEditActions(false);
+    updateProjectTree();
+}
+
+mywindow::~mywindow()
+{
+    disconnectProjectSignals();
+    for (KDevice *dev : std::as_const(m_devices)) {
+        delete dev->editor;
+        delete dev;
+    }
+    m_devices.clear();
+    delete ui;
+}
+
+// ---- language ----------------------------------------------------------------------------
+
+bool mywindow::isEnglish() const { return ui->m_actionLang_en->isChecked(); }
+
+void mywindow::setLanguage(const QString &name)
+{
+    if (name == ui->m_actionLang_en->text())
+        changelang_en();
+    else
+        changelang_de();
+}
+
+void mywindow::changelang_de()
+{
+    if (m_appTranslator)
+        (void)m_appTranslator->load(QStringLiteral(":/lang/Language/nvantix_de"));
+    if (m_qtTranslator)
+        (void)m_qtTranslator->load(QStringLiteral("qtbase_de"), qtTranslationsDir());
+    ui->m_actionLang_de->setChecked(true);
+    ui->m_actionLang_en->setChecked(false);
+    ui->retranslateUi(this);
+    retranslateMe();
+}
+
+void mywindow::changelang_en()
+{
+    if (m_appTranslator)
+        (void)m_appTranslator->load(QStringLiteral(":/lang/Language/nvantix_en"));
+    // There is no English Qt file: the failed load leaves Qt's built-in English texts.
+    if (m_qtTranslator)
+        (void)m_qtTranslator->load(QStringLiteral(":/lang/Language/qtbase_en"));
+    ui->m_actionLang_de->setChecked(false);
+    ui->m_actionLang_en->setChecked(true);
+    ui->retranslateUi(this);
+    retranslateMe();
+}
+
+void mywindow::retranslateMe()
+{
+    for (KDevice *dev : std::as_const(m_devices)) {
+        dev->typeItem->setText(0, tr("Typ: ") + dev->plcType);
+        if (dev->sourcePath().isEmpty()) {
+            dev->sourceItem->setText(0, tr("Öffne ") + tr("*neu*"));
+            dev->sourceItem->setToolTip(0, QString());
+        } else {
+            dev->sourceItem->setText(0, tr("Öffne ") + dev->fileName());
+            dev->sourceItem->setToolTip(0, dev->sourcePath());
+        }
+        if (dev->editor) {
+            const int index = ui->tabWidget->indexOf(dev->editor);
+            if (index >= 0)
+                ui->tabWidget->setTabText(index, tabTitle(dev));
+        }
+    }
+    updateProjectInfo();
+}
+
+// ---- help and about ----------------------------------------------------------------------
+
+void mywindow::showHelpSlot()
+{
+    QDesktopServices::openUrl(install::manualUrl(m_installDir, isEnglish()));
+}
+
+void mywindow::showVersionSlot()
+{
+    QString version;
+    QProcess compiler;
+    QEventLoop loop;
+    connect(&compiler, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop, &QEventLoop::quit);
+    connect(&compiler, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    compiler.start(m_compilerPath, {QStringLiteral("-v")});
+    if (compiler.waitForStarted()) {
+        if (compiler.state() != QProcess::NotRunning)
+            loop.exec();
+        version = QString::fromUtf8(compiler.readAllStandardError()).remove(QStringLiteral("\r\n"));
+    }
+    const QString text = QStringLiteral("<img src=\":/Icon/Images/logo_216x64.png\"/><br /><b>VANTIX 5</b><br />") +
+                         "GUI Version " + QStringLiteral(VANTIX_GUI_VERSION) +
+                         "<br />Compiler Version: " + version.toHtmlEscaped();
+    m_dialogs.information(this, tr("Info"), text);
+}
+
+// ---- closing the window ------------------------------------------------------------------
+
+void mywindow::closeEvent(QCloseEvent *event)
+{
+    if (projectItem()) {
+        if (!cPS_saveProject()) {
+            event->ignore();
+            return;
+        }
+        removeProject();
+    }
+    event->accept();
+}
+
+// ---- actions and views -------------------------------------------------------------------
+
+void mywindow::connectViewActions()
+{
+    struct DockAction {
+        QAction *action;
+        QDockWidget *dock;
+    };
+    const DockAction synced[] = {
+        {ui->m_actionProjektManager, ui->dW_Project}, {ui->m_actionProzess_Ansicht, ui->dW_Process},
+        {ui->m_actionPinout, ui->dW_Pinout},          {ui->m_actionNetworkInfo, ui->dW_NetInfo},
+        {ui->m_actionTorvaneNetInfo, ui->dW_TorvaneNet}, {ui->m_actionBoolFunction, ui->dW_Bool}};
+    for (const DockAction &d : synced) {
+        d.action->setChecked(!d.dock->isHidden());
+        connect(d.dock, &QDockWidget::visibilityChanged, d.action, &QAction::setChecked);
+    }
+    struct BarAction {
+        QAction *action;
+        QToolBar *bar;
+    };
+    const BarAction bars[] = {{ui->m_actionProjektleiste, ui->tBar_standard},
+                              {ui->m_actionAnsichtleiste, ui->tBar_views},
+                              {ui->m_actionKontrolleiste, ui->tBar_controll},
+                              {ui->m_actionProzessleiste, ui->tBar_Process}};
+    for (const BarAction &b : bars) {
+        b.action->setChecked(!b.bar->isHidden());
+        connect(b.bar, &QToolBar::visibilityChanged, b.action, &QAction::setChecked);
+        connect(b.action, &QAction::triggered, b.bar, &QToolBar::setVisible);
+    }
+    connect(ui->m_actionProjektManager, &QAction::triggered, ui->dW_Project, &QDockWidget::setVisible);
+    connect(ui->m_actionProzess_Ansicht, &QAction::triggered, this, [this](bool on) {
+        ui->dW_Process->setVisible(on);
+        if (on)
+            ui->dW_Process->setFocus();
+    });
+    const DockAction raised[] = {{ui->m_actionPinout, ui->dW_Pinout},
+                                 {ui->m_actionBoolFunction, ui->dW_Bool},
+                                 {ui->m_actionNetworkInfo, ui->dW_NetInfo}};
+    for (const DockAction &d : raised)
+        connect(d.action, &QAction::triggered, d.dock, [dock = d.dock] {
+            dock->show();
+            dock->raise();
+        });
+    const DockAction toggled[] = {{ui->m_actionOutputWindow, ui->dW_Output},
+                                  {ui->m_actionErrorMessages, ui->dW_Errors}};
+    for (const DockAction &d : toggled) {
+        d.action->setChecked(false);
+        connect(d.action, &QAction::triggered, d.dock,
+                [dock = d.dock] { dock->setVisible(!dock->isVisible()); });
+    }
+}
+
+void mywindow::connectActions()
+{
+    // Closing the window runs the close question, so that no unsaved text is lost on exit.
+    connect(ui->m_actionExit, &QAction::triggered, this, &QWidget::close);
+    connect(ui->m_actionNew, &QAction::triggered, this, &mywindow::newProjectSlot);
+    connect(ui->m_actionLoad, &QAction::triggered, this, &mywindow::loadProjectSlot);
+    connect(ui->m_actionSave, &QAction::triggered, this, &mywindow::closeProjectSlot);
+    connect(ui->m_actionNewDevice, &QAction::triggered, this, &mywindow::newDeviceSlot);
+    connect(ui->m_actionOpenST, &QAction::triggered, this, &mywindow::addSTFileSlot);
+    connect(ui->m_actionSaveST, &QAction::triggered, this, &mywindow::saveSTSlot);
+    connect(ui->m_actionSaveSTas, &QAction::triggered, this, &mywindow::saveSTasSlot);
+    connect(ui->m_actionLang_de, &QAction::triggered, this, &mywindow::changelang_de);
+    connect(ui->m_actionLang_en, &QAction::triggered, this, &mywindow::changelang_en);
+    connect(ui->m_actionHelp, &QAction::triggered, this, &mywindow::showHelpSlot);
+    connect(ui->m_actionAbout, &QAction::triggered, this, &mywindow::showVersionSlot);
+
+    connect(ui->tabWidget, &QTabWidget::tabCloseRequested, this, &mywindow::tabW_closeRequestedSlot);
+    connect(ui->pB_projDescSave, &QPushButton::clicked, this, [this] { ProjectInfo_save(); });
+    connect(ui->tW_project, &QWidget::customContextMenuRequested, this,
+            &mywindow::tW_project_ShowContextMenu);
+    connect(ui->tW_project, &QTreeWidget::itemDoubleClicked, this,
+            &mywindow::tW_project_doubleClicked);
+    connect(ui->tW_process, &QTreeWidget::itemDoubleClicked, this,
+            &mywindow::tW_process_doubleClicked);
+    connect(ui->tB_addDevice, &QToolButton::clicked, this, &mywindow::add_newDeviceSlot);
+    connect(ui->tB_remDevice, &QToolButton::clicked, this, &mywindow::remDeviceSlot);
+}
+
+void mywindow::setProjectActions(bool projectOpen)
+{
+    ui->m_actionSave->setEnabled(projectOpen);
+    ui->m_actionNewDevice->setEnabled(projectOpen);
+    ui->m_actionOpenST->setEnabled(projectOpen);
+    if (!projectOpen) {
+        ui->m_actionSaveST->setEnabled(false);
+        ui->m_actionSaveSTas->setEnabled(false);
+        ui->m_actionPrint->setEnabled(false);
+    }
+}
+
+void mywindow::setEditActions(bool enabled)
+{
+    for (QAction *a : {ui->m_actionCopy, ui->m_actionCut, ui->m_actionPaste, ui->m_actionUndo,
+                       ui->m_actionRedo, ui->m_actionSelectAll, ui->m_actionPrint,
+                       ui->m_actionSearch, ui->m_actionReplace})
+        a->setEnabled(enabled);
+}
+
+void mywindow::connectProjectSignals()
+{
+    disconnectProjectSignals();
+    m_projectConnections << connect(ui->tabWidget, &QTabWidget::currentChanged, this,
+                                    &mywindow::tabW_currentChangedSlot);
+    m_projectConnections << connect(ui->tW_project, &QTreeWidget::itemSelectionChanged, this,
+                                    &mywindow::tW_project_selectionSlot);
+}
+
+void mywindow::disconnectProjectSignals()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_projectConnections))
+        disconnect(c);
+    m_projectConnections.clear();
+}
+
+// ---- editor pages ------------------------------------------------------------------------
+
+QString mywindow::tabTitle(const KDevice *dev) const
+{
+    const QString file = dev->sourcePath().isEmpty() ? tr("*neu*") : dev->fileName();
+    QString title = dev->name() + ": " + file;
+    if (dev->editor && dev->editor->unsaved && !dev->sourcePath().isEmpty())
+        title += " *";
+    return title;
+}
+
+KDevice *mywindow::deviceOfPage(QWidget *page) const
+{
+    if (!page)
+        return nullptr;
+    for (KDevice *dev : m_devices)
+        if (dev->editor == page)
+            return dev;
+    return nullptr;
+}
+
+void mywindow::showCEditor(KDevice *dev)
+{
+    if (!dev)
+        return;
+    if (!dev->editor) {
+        auto *page = new SourcePage;
+        page->setPlainText(dev->sourceTextOrTemplate());
+        page->document()->setModified(false);
+        page->unsaved = dev->sourcePath().isEmpty();  // a new controller counts as changed
+        dev->editor = page;
+        ui->tabWidget->addTab(page, tabTitle(dev));
+        connect(page, &SourcePage::ChangedSig, this, [this, page] { STModifiedSlot(page); });
+    }
+    ui->tabWidget->setCurrentWidget(dev->editor);
+}
+
+void mywindow::STModifiedSlot(SourcePage *page)
+{
+    if (!page || page->unsaved)
+        return;
+    const int index = ui->tabWidget->indexOf(page);
+    if (index >= 0)
+        ui->tabWidget->setTabText(index, ui->tabWidget->tabText(index) + " *");
+    page->unsaved = true;
+}
+
+void mywindow::detachEditor(KDevice *dev)
+{
+    SourcePage *page = dev->editor;
+    if (!page)
+        return;
+    if (page == m_currentEditor) {
+        for (const QMetaObject::Connection &c : std::as_const(m_editConnections))
+            disconnect(c);
+        m_editConnections.clear();
+        m_currentEditor = nullptr;
+        setEditActions(false);
+    }
+    const int index = ui->tabWidget->indexOf(page);
+    if (index >= 0)
+        ui->tabWidget->removeTab(index);
+    dev->editor = nullptr;
+    delete page;
+}
+
+void mywindow::closePage(KDevice *dev)
+{
+    SourcePage *page = dev ? dev->editor : nullptr;
+    if (!page)
+        return;
+    if (page->unsaved || dev->hasFlag(KDevice::FlagChanged)) {
+        const auto answer = m_dialogs.question(
+            this, tr("ST schliessen"),
+            tr("Sollen die Änderungen am strukturierten Text gespeichert werden?"),
+            QMessageBox::Yes | QMessageBox::No);
+        // A failed save keeps the page open, so its text is not lost.
+        if (answer == QMessageBox::Yes && !saveST(dev, page->toPlainText()))
+            return;
+    }
+    if (!dev->sourcePath().isEmpty() && dev->load())
+        dev->parse();
+    detachEditor(dev);
+}
+
+void mywindow::tabW_closeRequestedSlot(int index)
+{
+    closePage(deviceOfPage(ui->tabWidget->widget(index)));
+}
+
+void mywindow::tabW_currentChangedSlot(int index)
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_editConnections))
+        disconnect(c);
+    m_editConnections.clear();
+    m_currentEditor = nullptr;
+    setEditActions(false);
+    if (index < 0)
+        return;
+    KDevice *dev = deviceOfPage(ui->tabWidget->widget(index));
+    if (!dev)
+        return;
+    SourcePage *page = dev->editor;
+    m_currentEditor = page;
+    for (QAction *a : {ui->m_actionPaste, ui->m_actionSelectAll, ui->m_actionPrint,
+                       ui->m_actionSearch, ui->m_actionReplace})
+        a->setEnabled(true);
+    ui->m_actionUndo->setEnabled(page->document()->isUndoAvailable());
+    ui->m_actionRedo->setEnabled(page->document()->isRedoAvailable());
+    m_editConnections << connect(page, &QPlainTextEdit::copyAvailable, ui->m_actionCopy, &QAction::setEnabled)
+                      << connect(page, &QPlainTextEdit::copyAvailable, ui->m_actionCut, &QAction::setEnabled)
+                      << connect(page, &QPlainTextEdit::undoAvailable, ui->m_actionUndo, &QAction::setEnabled)
+                      << connect(page, &QPlainTextEdit::redoAvailable, ui->m_actionRedo, &QAction::setEnabled)
+                      << connect(ui->m_actionCopy, &QAction::triggered, page, &QPlainTextEdit::copy)
+                      << connect(ui->m_actionCut, &QAction::triggered, page, &QPlainTextEdit::cut)
+                      << connect(ui->m_actionPaste, &QAction::triggered, page, &QPlainTextEdit::paste)
+                      << connect(ui->m_actionUndo, &QAction::triggered, page, &QPlainTextEdit::undo)
+                      << connect(ui->m_actionRedo, &QAction::triggered, page, &QPlainTextEdit::redo)
+                      << connect(ui->m_actionSelectAll, &QAction::triggered, page, &QPlainTextEdit::selectAll);
+    ui->tW_project->setCurrentItem(dev);
+    tW_project_selectionSlot();
+}
+
+// ---- process tree ------------------------------------------------------------------------
+
+void mywindow::updateProcessItems(KDevice *dev)
+{
+    if (!dev)
+        return;
+    ui->tW_process->topLevelItem(processCompile)
+        ->setIcon(0, QIcon(dev->hasFlag(KDevice::FlagCompiled) ? processIconGreen : processIconRed));
+    ui->tW_process->topLevelItem(processFit)
+        ->setIcon(0, QIcon(dev->hasFlag(KDevice::FlagFitted) ? processIconGreen : processIconRed));
+}
+
+void mywindow::tW_process_doubleClicked(QTreeWidgetItem *item, int)
+{
+    KDevice *dev = findSelectedDev();
+    if (!dev || !item || dev->isBusy())
+        return;
+    const int step = ui->tW_process->indexOfTopLevelItem(item);
+    dev->setFlag(KDevice::FlagInProgress);
+    const bool go = !dev->editor || saveChanges(dev);
+    if (go && step == processCompile) {
+        makeClean(dev);
+        compileST(dev);
+    } else if (go && step == processFit) {
+        dev->clearFlag(KDevice::FlagFitted);
+        fitST(dev);
+    }
+    dev->clearFlag(KDevice::FlagInProgress);
+}
+
+void mywindow::compileST(KDevice *) {}
+void mywindow::fitST(KDevice *) {}

@@ -1,0 +1,145 @@
+// The IDE's main window: the project (a folder of controller sources), its controllers,
+// the language switch, and the views and actions of the form.
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QMetaObject>
+#include <QString>
+
+#include "dialogs.h"
+#include "text_file.h"
+
+namespace Ui {
+class MainWindow;
+}
+class KDevice;
+class QTranslator;
+class QTreeWidgetItem;
+class SourcePage;
+
+// What the window needs from the program that starts it.
+struct ShellSetup {
+    Dialogs *dialogs = nullptr;             // not owned
+    QTranslator *appTranslator = nullptr;   // installed in the application, not owned
+    QTranslator *qtTranslator = nullptr;    // installed in the application, not owned
+    QString installDir;                     // directory of the IDE's executable
+};
+
+class mywindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit mywindow(const ShellSetup &setup, QWidget *parent = nullptr);
+    ~mywindow() override;
+
+    Ui::MainWindow *form() const { return ui; }
+    const QList<KDevice *> &devices() const { return m_devices; }
+    QTreeWidgetItem *projectItem() const;
+    const QString &projectPath() const { return m_projectPath; }
+    QString projectName() const;
+    QString projectFilePath() const;
+    QString deletedFolderPath() const;
+    KDevice *currentDevice() const { return m_currentDevice; }
+    const QString &compilerPath() const { return m_compilerPath; }
+    const QString &simulatorPath() const { return m_simulatorPath; }
+    int outputDetail() const { return m_outputDetail; }
+    bool isEnglish() const;
+
+    // Project (folder model).
+    bool cPS_saveProject();
+    int findChanges() const;
+    void ProjectInfo_createNew(const QString &projname);
+    bool ProjectInfo_load();
+    bool ProjectInfo_save();
+    void renameProject();
+    // Controllers.
+    KDevice *add_newDevice(QTreeWidgetItem *parent, const QString &type);
+    void remDevice(KDevice *dev);
+    bool saveSTDevice(KDevice *dev);
+    bool saveST(KDevice *dev, const QString &text);
+    bool saveSTas(KDevice *dev);
+    bool saveChanges(KDevice *dev);
+    void updateDevice(KDevice *dev);
+    KDevice *findSelectedDev() const;
+    void makeClean(KDevice *dev);
+    void renameDevice(KDevice *dev);
+    void changeDeviceType(KDevice *dev, const QPoint &globalPos);
+    void importInto(KDevice *dev, bool fromContextMenu);
+    void showCEditor(KDevice *dev);
+    void closePage(KDevice *dev);
+    void updateProcessItems(KDevice *dev);
+    // Pops up the context menu of a project-tree item at a global position.
+    void showItemMenu(QTreeWidgetItem *item, const QPoint &globalPos);
+    QString tabTitle(const KDevice *dev) const;
+
+public slots:
+    void setLanguage(const QString &name);
+    void changelang_de();
+    void changelang_en();
+    void retranslateMe();
+    void showHelpSlot();
+    void showVersionSlot();
+
+    void newProjectSlot();
+    void loadProjectSlot();
+    void closeProjectSlot();
+    void removeProject();
+    void updateProjectInfo();
+    void updateProjectTree();
+    void tW_project_ShowContextMenu(const QPoint &pos);
+    void tW_project_doubleClicked(QTreeWidgetItem *item, int column);
+    void tW_project_selectionSlot();
+    void tW_process_doubleClicked(QTreeWidgetItem *item, int column);
+
+    void newDeviceSlot();
+    void add_newDeviceSlot();
+    void remDeviceSlot();
+    void addSTFileSlot();
+    void loadSTFileSlot();
+    void saveSTSlot();
+    void saveSTasSlot();
+
+    void STModifiedSlot(SourcePage *page);
+    void tabW_closeRequestedSlot(int index);
+    void tabW_currentChangedSlot(int index);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    // Tool runs of the process tree; the compile and fit steps hook in here.
+    virtual void compileST(KDevice *dev);
+    virtual void fitST(KDevice *dev);
+
+private:
+    void connectActions();
+    void connectViewActions();
+    void setProjectActions(bool projectOpen);
+    void setEditActions(bool enabled);
+    void connectProjectSignals();
+    void disconnectProjectSignals();
+    void openProject(const QString &folder);
+    bool loadDeviceFile(KDevice *dev, const QString &path);
+    void dropDevice(KDevice *dev);
+    bool anyDeviceBusy() const;
+    void rebaseDevicePaths(const QString &oldFolder, const QString &newFolder);
+    void showAddMenu(const QPoint &globalPos);
+    KDevice *deviceOfPage(QWidget *page) const;
+    void detachEditor(KDevice *dev);
+    QString projectFolder() const;
+
+    Ui::MainWindow *ui;
+    Dialogs &m_dialogs;
+    QTranslator *m_appTranslator;
+    QTranslator *m_qtTranslator;
+    QString m_installDir;
+    QString m_compilerPath;
+    QString m_simulatorPath;
+    QString m_fitterPath;
+    int m_outputDetail = 1;
+    QString m_projectPath;
+    TextFormat m_descFormat;             // encoding of the description file
+    QList<KDevice *> m_devices;
+    KDevice *m_currentDevice = nullptr;
+    SourcePage *m_currentEditor = nullptr;
+    QList<QMetaObject::Connection> m_projectConnections;
+    QList<QMetaObject::Connection> m_editConnections;
+};

@@ -1,0 +1,72 @@
+#include "dialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QRegularExpression>
+
+void QtDialogs::warning(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox::warning(parent, title, text);
+}
+
+void QtDialogs::information(QWidget *parent, const QString &title, const QString &richText)
+{
+    QMessageBox box(parent);
+    if (parent)
+        box.setWindowIcon(parent->windowIcon());
+    box.setWindowTitle(title);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setTextFormat(Qt::RichText);
+    box.setText(richText);
+    box.exec();
+}
+
+QMessageBox::StandardButton QtDialogs::question(QWidget *parent, const QString &title,
+                                                const QString &text,
+                                                QMessageBox::StandardButtons buttons)
+{
+    return QMessageBox::question(parent, title, text, buttons);
+}
+
+QString QtDialogs::openFileName(QWidget *parent, const QString &title, const QString &folder,
+                                const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, folder, filter);
+}
+
+QString QtDialogs::saveFileName(QWidget *parent, const QString &title, const QString &folder,
+                                const QString &filter)
+{
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without extension gets the filter's one, before the overwrite question.
+    static const QRegularExpression extension(R"(\(\*\.(\w+)\))");
+    if (const QRegularExpressionMatch m = extension.match(filter); m.hasMatch())
+        dialog.setDefaultSuffix(m.captured(1));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+QString QtDialogs::newFolderName(QWidget *parent, const QString &title)
+{
+    // A save dialog lets the user name an entry that does not exist yet; it must not
+    // ask to overwrite, since an existing name is refused by the caller.
+    return QFileDialog::getSaveFileName(parent, title, QString(), QString(), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+QString QtDialogs::text(QWidget *parent, const QString &title, const QString &label,
+                        const QString &preset)
+{
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(parent, title, label, QLineEdit::Normal, preset, &ok);
+    return ok ? answer : QString();
+}
+
+QAction *QtDialogs::menuChoice(QMenu &menu, const QPoint &globalPos)
+{
+    return menu.exec(globalPos);
+}

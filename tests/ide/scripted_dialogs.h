@@ -1,0 +1,135 @@
+// Dialogs answered from a script: every question, file dialog, text input and menu takes the
+// next scripted answer; warnings need none and are only recorded. A call with no fitting
+// answer is recorded as a failure and answered as if cancelled.
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+#include <QStringList>
+
+#include <deque>
+
+#include "dialogs.h"
+
+class ScriptedDialogs final : public Dialogs {
+public:
+    enum class Kind { Question, OpenFile, SaveFile, NewFolder, Text, Menu };
+
+    // ---- the script ----
+    void answer(QMessageBox::StandardButton button) { m_script.push_back({Kind::Question, {}, button}); }
+    void openFile(const QString &path) { m_script.push_back({Kind::OpenFile, path, {}}); }
+    void saveFile(const QString &path) { m_script.push_back({Kind::SaveFile, path, {}}); }
+    void newFolder(const QString &path) { m_script.push_back({Kind::NewFolder, path, {}}); }
+    void text(const QString &answer) { m_script.push_back({Kind::Text, answer, {}}); }
+    // Menu entry by its text; "Sub/Entry" picks inside a submenu; empty closes the menu.
+    void menu(const QString &entryPath) { m_script.push_back({Kind::Menu, entryPath, {}}); }
+
+    // ---- what happened ----
+    QStringList warnings;    // "title | text"
+    QStringList questions;   // "title | text"
+    QStringList titles;      // title of every file and text dialog
+    QStringList menuTexts;   // entries of the last menu shown
+    QStringList failures;
+    bool scriptDone() const { return m_script.empty(); }
+    void clear()
+    {
+        m_script.clear();
+        warnings.clear();
+        questions.clear();
+        titles.clear();
+        menuTexts.clear();
+        failures.clear();
+    }
+
+    // ---- Dialogs ----
+    void warning(QWidget *, const QString &title, const QString &text) override
+    {
+        warnings << title + " | " + text;
+    }
+    void information(QWidget *, const QString &title, const QString &text) override
+    {
+        warnings << title + " | " + text;
+    }
+    QMessageBox::StandardButton question(QWidget *, const QString &title, const QString &text,
+                                         QMessageBox::StandardButtons buttons) override
+    {
+        questions << title + " | " + text;
+        Step s;
+        if (!take(Kind::Question, title, s))
+            return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
+        if (!buttons.testFlag(s.button))
+            failures << "answer not offered: " + title;
+        return s.button;
+    }
+    QString openFileName(QWidget *, const QString &title, const QString &, const QString &) override
+    {
+        return stringAnswer(Kind::OpenFile, title);
+    }
+    QString saveFileName(QWidget *, const QString &title, const QString &, const QString &) override
+    {
+        return stringAnswer(Kind::SaveFile, title);
+    }
+    QString newFolderName(QWidget *, const QString &title) override
+    {
+        return stringAnswer(Kind::NewFolder, title);
+    }
+    QString text(QWidget *, const QString &title, const QString &label, const QString &preset) override
+    {
+        titles << title + " | " + label + " | " + preset;
+        Step s;
+        return take(Kind::Text, title, s) ? s.value : QString();
+    }
+    QAction *menuChoice(QMenu &menu, const QPoint &) override
+    {
+        menuTexts.clear();
+        for (QAction *a : menu.actions())
+            menuTexts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        Step s;
+        if (!take(Kind::Menu, QStringLiteral("menu"), s) || s.value.isEmpty())
+            return nullptr;
+        QMenu *current = &menu;
+        const QStringList parts = s.value.split('/');
+        for (int i = 0; i < parts.size(); ++i) {
+            QAction *found = nullptr;
+            for (QAction *a : current->actions())
+                if (a->text() == parts[i] && a->isEnabled())
+                    found = a;
+            if (!found) {
+                failures << "no menu entry " + s.value;
+                return nullptr;
+            }
+            if (i + 1 == parts.size())
+                return found;
+            if (!found->menu()) {
+                failures << "no submenu " + parts[i];
+                return nullptr;
+            }
+            current = found->menu();
+        }
+        return nullptr;
+    }
+
+private:
+    struct Step {
+        Kind kind;
+        QString value;
+        QMessageBox::StandardButton button = QMessageBox::NoButton;
+    };
+    bool take(Kind kind, const QString &title, Step &out)
+    {
+        if (m_script.empty() || m_script.front().kind != kind) {
+            failures << "unexpected dialog: " + title;
+            return false;
+        }
+        out = m_script.front();
+        m_script.pop_front();
+        return true;
+    }
+    QString stringAnswer(Kind kind, const QString &title)
+    {
+        titles << title;
+        Step s;
+        return take(kind, title, s) ? s.value : QString();
+    }
+    std::deque<Step> m_script;
+};
