@@ -39,5 +39,8 @@ namespace lumo {
 // range kPrivateCodeBase - n, so that they still live in the one catalogue.
 constexpr int kPrivateCodeBase = -200000;
 constexpr int kMsgE901 = kPrivateCodeBase - 901;  // "E901  Too many or severe errors ..."
+constexpr int kMsgE115 = kPrivateCodeBase - 115;  // "E115  This extension is unknown" (-1115 is E117)
+constexpr int kMsgE301 = kPrivateCodeBase - 301;  // "E301  ... internal variables ..." (-1301 is E171)
+constexpr int kMsgE302 = kPrivateCodeBase - 302;  // "E302  ... I/Os ..." (-1302 is E172)
 
 }  // namespace lumo

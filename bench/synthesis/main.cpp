@@ -1,0 +1,314 @@
+// Benchmark of the minimisers: every truth table of the functions folder is minimised as ON-set
+// and OFF-set at level COMPLETE and ESPRESSO, exactly as minimise() does; every cover is checked
+// against the table by enumeration, and time and memory are compared with the reference figures
+// of the folder's README.
+//
+//   bench_synthesis [--dir D] [--readme R] [--level complete|espresso|both] [--min-inputs N]
+//                   [--max-inputs N] [--espresso-max-inputs N] [--only NAME]
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <map>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "core/settings.h"
+#include "synthesis/minimise.h"
+#include "synthesis/synthesis.h"
+
+using namespace lumo;
+
+namespace {
+
+struct Reference {
+  int inputs = 0;
+  long cubes = -1;       // espresso's smaller cover, -1 unknown
+  double seconds = -1;   // espresso ON+OFF wall time, -1 unknown
+};
+
+struct Function {
+  std::string name;
+  int inputs = 0;
+  std::vector<uint64_t> outputs;
+};
+
+double parse_time(const std::string& text) {
+  double v = 0;
+  char unit[16] = {};
+  if (text.find('>') != std::string::npos || std::sscanf(text.c_str(), "%lf %15s", &v, unit) != 2) {
+    return -1;
+  }
+  return std::strcmp(unit, "ms") == 0 ? v / 1000.0 : v;
+}
+
+std::string trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t");
+  size_t b = s.find_last_not_of(" \t");
+  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+std::map<std::string, Reference> read_references(const std::string& path) {
+  std::map<std::string, Reference> refs;
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (f == nullptr) return refs;
+  char line[512];
+  while (std::fgets(line, sizeof line, f)) {
+    if (line[0] != '|') continue;
+    std::vector<std::string> cells;
+    std::string cur;
+    for (const char* p = line + 1; *p && *p != '\n'; ++p) {
+      if (*p == '|') {
+        cells.push_back(trim(cur));
+        cur.clear();
+      } else {
+        cur += *p;
+      }
+    }
+    if (cells.size() < 6 || cells[1].empty() || !std::isdigit(static_cast<unsigned char>(cells[1][0]))) continue;
+    Reference r;
+    r.inputs = std::atoi(cells[1].c_str());
+    r.cubes = std::isdigit(static_cast<unsigned char>(cells[3][0])) ? std::atol(cells[3].c_str()) : -1;
+    r.seconds = parse_time(cells[5]);
+    refs[cells[0]] = r;
+  }
+  std::fclose(f);
+  return refs;
+}
+
+bool read_function(const std::string& path, Function* out) {
+  gzFile f = gzopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  char line[256];
+  int64_t row = 0;
+  while (gzgets(f, line, sizeof line)) {
+    if (line[0] == '#' || line[0] == '\n') continue;
+    if (line[0] == '.') {
+      if (std::strncmp(line, ".i ", 3) == 0) {
+        out->inputs = std::atoi(line + 3);
+        out->outputs.assign(((1LL << out->inputs) + 63) / 64, 0);
+      }
+      if (std::strncmp(line, ".e", 2) == 0) break;
+      continue;
+    }
+    const char* p = line + out->inputs;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p == '1') out->outputs[row / 64] |= 1ULL << (row % 64);
+    ++row;
+  }
+  gzclose(f);
+  return out->inputs > 0 && row == (1LL << out->inputs);
+}
+
+// True when the cover's minterms are exactly the rows whose output is `value`.
+bool cover_matches(const CubeTable* cover, int64_t last, const Function& fn, int value) {
+  int u = fn.inputs;
+  std::vector<uint64_t> seen(fn.outputs.size(), 0);
+  if (cover->constant == kConstantTrue) {
+    for (auto& w : seen) w = ~0ULL;
+  } else if (cover->constant != kConstantFalse) {
+    for (int64_t r = 0; r <= last; ++r) {
+      if (!cover->present[r]) continue;
+      const Cube& c = cover->rows[r];
+      uint64_t fixed = 0;
+      uint64_t free_bits = 0;
+      for (int j = 0; j < u; ++j) {
+        uint64_t bit = 1ULL << (u - 1 - j);
+        if (c.plain >> j & 1) fixed |= bit;
+        if (!((c.plain | c.negated) >> j & 1)) free_bits |= bit;
+      }
+      uint64_t sub = 0;
+      do {
+        uint64_t m = fixed | sub;
+        seen[m / 64] |= 1ULL << (m % 64);
+        sub = (sub - free_bits) & free_bits;
+      } while (sub != 0);
+    }
+  }
+  int64_t rows = 1LL << u;
+  for (int64_t w = 0; w < static_cast<int64_t>(seen.size()); ++w) {
+    uint64_t want = value ? fn.outputs[w] : ~fn.outputs[w];
+    uint64_t mask = (w == static_cast<int64_t>(seen.size()) - 1 && rows % 64) ? (1ULL << (rows % 64)) - 1 : ~0ULL;
+    if (((want ^ seen[w]) & mask) != 0) return false;
+  }
+  return true;
+}
+
+struct Outcome {
+  bool ok = false;
+  bool failed = false;  // E802
+  int64_t on_terms = 0;
+  int64_t off_terms = 0;
+  double seconds = 0;
+  long long peak_bytes = 0;
+};
+
+Outcome run_level(const Function& fn, int level) {
+  Outcome o;
+  TruthTable tt;
+  if (truth_table_from_outputs(fn.outputs.data(), fn.inputs, &tt) != 1) return o;
+  synth_reset_peak();
+  long long base = g_synth.bytes_in_use;
+  auto t0 = std::chrono::steady_clock::now();
+  // Timed: both polarities; the enumeration check inside is subtracted below.
+  double check_seconds = 0;
+  bool ok = true;
+  for (int value : {1, 0}) {
+    int64_t terms = 0;
+    auto s0 = std::chrono::steady_clock::now();
+    long long cap = level == kMinEspresso ? g_synth.espresso_cap : g_synth.complete_cap;
+    CubeTable* set = minterm_table(&tt, value, 0, cap);
+    int64_t last = -1;
+    if (set != nullptr) {
+      int u = tt.inputs;
+      last = level == kMinEspresso
+                 ? minimise_espresso(static_cast<int64_t>(u) << (u - 1), set->count - 1, u, u, &set)
+                 : minimise_complete(set->count - 1, u, &set);
+    }
+    auto s1 = std::chrono::steady_clock::now();
+    (void)s0;
+    if (set == nullptr || last < 0) {
+      cube_table_free(set);
+      o.failed = true;
+      ok = false;
+      break;
+    }
+    terms = set->constant == kConstantTrue ? 0 : cube_term_count(set, last);
+    bool matches = cover_matches(set, last, fn, value);
+    cube_table_free(set);
+    auto s2 = std::chrono::steady_clock::now();
+    check_seconds += std::chrono::duration<double>(s2 - s1).count();
+    if (!matches) {
+      std::printf("  !! %s cover of %s is wrong\n", value ? "ON" : "OFF", fn.name.c_str());
+      ok = false;
+    }
+    (value ? o.on_terms : o.off_terms) = terms;
+  }
+  auto t1 = std::chrono::steady_clock::now();
+  o.seconds = std::chrono::duration<double>(t1 - t0).count() - check_seconds;
+  o.peak_bytes = g_synth.bytes_peak - base;
+  o.ok = ok;
+  truth_table_release(&tt);
+  return o;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dir = "/work/shared/bench/functions";
+  std::string readme = "/work/shared/bench/README.md";
+  std::string only;
+  bool complete = true;
+  bool espresso = true;
+  int min_inputs = 0;
+  int max_inputs = 99;
+  int espresso_max = 14;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string k = argv[i];
+    std::string v = argv[i + 1];
+    if (k == "--dir") dir = v;
+    if (k == "--readme") readme = v;
+    if (k == "--only") only = v;
+    if (k == "--min-inputs") min_inputs = std::atoi(v.c_str());
+    if (k == "--max-inputs") max_inputs = std::atoi(v.c_str());
+    if (k == "--espresso-max-inputs") espresso_max = std::atoi(v.c_str());
+    if (k == "--level") {
+      complete = v == "complete" || v == "both";
+      espresso = v == "espresso" || v == "both";
+    }
+  }
+  synthesis_reset();
+  std::map<std::string, Reference> refs = read_references(readme);
+  std::vector<std::string> files;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n.find(".pla") != std::string::npos) files.push_back(n);
+    }
+    closedir(d);
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<Function> functions;
+  for (const std::string& f : files) {
+    Function fn;
+    fn.name = f.substr(0, f.find(".pla"));
+    if (!only.empty() && fn.name != only) continue;
+    if (!read_function(dir + "/" + f, &fn)) {
+      std::printf("cannot read %s\n", f.c_str());
+      continue;
+    }
+    if (fn.inputs < min_inputs || fn.inputs > max_inputs) continue;
+    functions.push_back(std::move(fn));
+  }
+  std::stable_sort(functions.begin(), functions.end(),
+                   [](const Function& a, const Function& b) { return a.inputs < b.inputs; });
+  std::map<int, std::vector<double>> term_ratio[2];
+  std::map<int, std::vector<double>> time_ratio[2];
+  bool all_ok = true;
+  std::printf("%-16s %2s %-8s %7s %7s %7s %11s %9s %8s %8s\n", "function", "u", "level", "ON",
+              "OFF", "chosen", "time", "peak MB", "terms/e", "time/e");
+  for (const Function& fn : functions) {
+    const Reference* ref = refs.count(fn.name) ? &refs[fn.name] : nullptr;
+    for (int li = 0; li < 2; ++li) {
+      int level = li == 0 ? kMinComplete : kMinEspresso;
+      if ((level == kMinComplete && !complete) || (level == kMinEspresso && !espresso)) continue;
+      if (level == kMinEspresso && fn.inputs > espresso_max) continue;
+      Outcome o = run_level(fn, level);
+      all_ok = all_ok && (o.ok || o.failed);
+      const char* lname = level == kMinComplete ? "COMPLETE" : "ESPRESSO";
+      if (o.failed) {
+        std::printf("%-16s %2d %-8s   E802 (working tables beyond the limit)\n", fn.name.c_str(),
+                    fn.inputs, lname);
+        std::fflush(stdout);
+        continue;
+      }
+      int64_t chosen = o.on_terms <= o.off_terms ? o.on_terms : o.off_terms;
+      char tr[16] = "-";
+      char tm[16] = "-";
+      if (ref && ref->cubes > 0) {
+        double r = static_cast<double>(chosen) / ref->cubes;
+        std::snprintf(tr, sizeof tr, "%.3f", r);
+        term_ratio[li][fn.inputs].push_back(r);
+      }
+      if (ref && ref->seconds > 0) {
+        double r = o.seconds / ref->seconds;
+        std::snprintf(tm, sizeof tm, "%.4f", r);
+        time_ratio[li][fn.inputs].push_back(r);
+      }
+      std::printf("%-16s %2d %-8s %7lld %7lld %7lld %9.3f ms %9.2f %8s %8s%s\n", fn.name.c_str(),
+                  fn.inputs, lname, static_cast<long long>(o.on_terms),
+                  static_cast<long long>(o.off_terms), static_cast<long long>(chosen),
+                  o.seconds * 1000, o.peak_bytes / 1048576.0, tr, tm, o.ok ? "" : "  WRONG");
+      std::fflush(stdout);
+    }
+  }
+  for (int li = 0; li < 2; ++li) {
+    if (term_ratio[li].empty() && time_ratio[li].empty()) continue;
+    std::printf("\nmedian ratios to espresso, %s:\n%3s %10s %10s\n", li == 0 ? "COMPLETE" : "ESPRESSO",
+                "u", "terms", "time");
+    std::map<int, bool> keys;
+    for (auto& kv : term_ratio[li]) keys[kv.first] = true;
+    for (auto& kv : time_ratio[li]) keys[kv.first] = true;
+    for (auto& kv : keys) {
+      std::printf("%3d %10.3f %10.4f\n", kv.first, median(term_ratio[li][kv.first]),
+                  median(time_ratio[li][kv.first]));
+    }
+  }
+  struct rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  std::printf("\nmax resident set: %.1f MB; all covers %s\n", ru.ru_maxrss / 1024.0,
+              all_ok ? "correct" : "NOT correct");
+  return all_ok ? 0 : 1;
+}

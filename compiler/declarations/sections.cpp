@@ -1,0 +1,522 @@
+// The two section readers of the declaration part: the per-name reader (one declaration per
+// name, with type, AT pin or message text) and the list reader (names sharing one type and
+// initial value), and the entry that unit bodies use for their local sections.
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "core/messages.h"
+#include "core/symbols.h"
+#include "declarations/decl_internal.h"
+#include "declarations/declarations.h"
+#include "declarations/pins.h"
+#include "declarations/sections_internal.h"
+#include "reader/reader.h"
+#include "units/unit_hooks.h"
+
+namespace lumo {
+
+using namespace decl_detail;
+
+// ---- helpers shared by the module ------------------------------------------------------------
+
+namespace decl_detail {
+
+int report_with(int code, int line, const char* text) {
+  static char arg[kMessageArgSize];
+  std::snprintf(arg, sizeof arg, "%s", text ? text : "");
+  msg_arg(arg);
+  return report_code(code, line);
+}
+
+void skip_declaration() {
+  if (skip_to_statement_end() == ';') read_char();
+}
+
+int require_semicolon() {
+  int c = skip_white_space();
+  if (c == ';') return 1;
+  if (c == kEof) {
+    report_code(kUnexpectedEof, current_line());
+    return -1;
+  }
+  unread_char();
+  report_code(kSemicolonMissing, current_line());
+  return 0;
+}
+
+int read_quiet_word(char* buf, int limit, int* next) {
+  int length = read_plain_word(buf, limit, next);
+  if (length > 0) {
+    char* dot = std::strchr(buf, '.');
+    if (dot) {
+      *dot = '\0';
+      length = static_cast<int>(dot - buf);
+    }
+  }
+  return length;
+}
+
+int line_of_next_word() {
+  int c = skip_white_space();
+  if (c != kEof) unread_char();
+  return current_line();
+}
+
+bool table_is_full() {
+  const SymbolTable* t = symtab_current();
+  return t->count > t->capacity - kUserSymbolMargin;
+}
+
+bool is_keyword_any_case(const char* name) {
+  for (int i = 0; i < kKeywordCount; ++i) {
+    if (strcasecmp(name, kKeywordNames[i]) == 0) return true;
+  }
+  return false;
+}
+
+bool is_end_var(const char* word, int line) {
+  if (std::strcmp(word, "END_VAR") == 0) return true;
+  if (std::strcmp(word, "ENDVAR") == 0) {
+    report_code(kEndVarSpelling, line);
+    return true;
+  }
+  return false;
+}
+
+int add_variable(const NewVariable& v) {
+  AddSymbolArgs a{};
+  a.name = v.name;
+  a.cls = v.cls;
+  a.pin = v.pin;
+  a.type_word = static_cast<uint32_t>(type_word_code(v.type_word));
+  a.width = type_word_width(v.type_word);
+  a.member_list = v.member_list;
+  a.message_text = v.message_text;
+  a.decl_line = v.line;
+  a.modifiers = v.modifiers;
+  a.initial_value = v.initial_value;
+  const int code = type_word_code(v.type_word);
+  if (code == kTypeFbInstance || code == kTypeUserType) {
+    const int unit = type_word_width(v.type_word);
+    if (unit >= 0 && unit < g_sym.program.capacity) a.fb_name = g_sym.program.records[unit].name;
+  }
+  int r = add_symbol(a);
+  if (r == 1) return symtab_current()->count - 1;
+  if (r == kFatal) return kFatal;
+  report_code(r, v.line);  // E002, E001 (argument set by add_symbol), -1998
+  return r;
+}
+
+}  // namespace decl_detail
+
+namespace {
+
+constexpr int kNoPinKind = -1;
+
+// ---- per-name reader -------------------------------------------------------------------------
+
+struct NamedDeclaration {
+  char name[kIdentifierMax + 1];
+  int line;
+  int cls;
+  int type_word;
+  int pin;
+  int pin_kind;
+  char message[kMessageTextMax + 4];  // the text with both quotes and a line feed
+  char pin_word[kPinWordMax + 2];     // the port text of E651
+};
+
+// width := '(' digits ')' — the '(' already consumed.
+int read_width_digits(char* digits, int size) {
+  int c = skip_white_space();
+  int n = 0;
+  bool overflow = false;
+  while (is_digit(c)) {
+    if (n + 1 < size) {
+      digits[n++] = static_cast<char>(c);
+    } else {
+      overflow = true;
+    }
+    c = read_char();
+  }
+  digits[n] = '\0';
+  if (is_blank(c) || c == '\n') {
+    unread_char();
+    c = skip_white_space();
+  }
+  if (c != ')') {
+    if (c != kEof) unread_char();
+    return kParenMissing;
+  }
+  return overflow ? -66 : 1;  // E118: more digits than any width
+}
+
+// type := type-name [ '(' digits ')' ] — after the ':'.
+int read_named_type(NamedDeclaration* d) {
+  char type[kTypeNameLimit + 1];
+  int next = kEof;
+  int length = read_plain_word(type, kTypeNameLimit, &next);
+  if (length == 0) return report_code(kSyntaxError, d->line);
+  if (length == kTooLong) return report_with(-1115, d->line, type);  // E117
+  char digits[kWidthDigitsMax + 1];
+  const char* width_text = nullptr;
+  if (next == '(') {
+    read_char();
+    int r = read_width_digits(digits, sizeof digits);
+    if (r < 0) return report_code(r, d->line);
+    width_text = digits;
+  }
+  int word = type_lookup(type, width_text, d->cls);
+  if (word == -1115 || word == -1233) return report_with(word, d->line, type);  // E117, E233
+  if (word < 0) return report_code(word, d->line);
+  d->type_word = word;
+  return 1;
+}
+
+// The kind of pin a declaration of the section's class asks for.
+int pin_kind_of(const NamedDeclaration& d) {
+  if (d.cls == kClsAdc) return kPinAnalog;
+  if (d.cls == kClsInput) return type_word_code(d.type_word) == kTypeAdcValue ? kPinAnalog
+                                                                               : kPinInput;
+  if (d.cls == kClsOutput && type_word_code(d.type_word) != kTypeDacValue) return kPinOutput;
+  return kNoPinKind;
+}
+
+// at := AT pin-word — the word "AT" already read.
+int read_at_part(NamedDeclaration* d) {
+  int kind = pin_kind_of(*d);
+  if (kind == kNoPinKind) return report_code(kAtNotAllowed, d->line);
+  int c = skip_white_space();
+  if (c != kEof) unread_char();
+  if (is_digit(c)) return report_code(kPinByNumber, d->line);
+  int code = resolve_pin(kind, d->pin_word);
+  if (code < 0) return report_code(code, d->line);
+  d->pin = code;
+  d->pin_kind = kind;
+  return 1;
+}
+
+// message := '"' text '"' — at most kMessageTextMax characters, on one line.
+int read_message_text(NamedDeclaration* d) {
+  int c = skip_white_space();
+  if (c != '"') {
+    if (c != kEof) unread_char();
+    return report_code(kMessageQuoteMissing, d->line);
+  }
+  int n = 0;
+  d->message[n++] = '"';
+  bool too_long = false;
+  for (;;) {
+    c = read_char();
+    if (c == '"') break;
+    if (c == '\n' || c == kEof) {
+      if (c != kEof) unread_char();
+      return report_code(kMessageTooLong, d->line);
+    }
+    if (n - 1 < kMessageTextMax) {
+      d->message[n++] = static_cast<char>(c);
+    } else {
+      too_long = true;
+    }
+  }
+  if (too_long) return report_code(kMessageTooLong, d->line);
+  d->message[n++] = '"';
+  d->message[n++] = '\n';
+  d->message[n] = '\0';
+  return 1;
+}
+
+// The parts after the name: [':' type] [AT pin] or the message text.
+int read_named_parts(NamedDeclaration* d) {
+  if (d->cls == kClsMessage) return read_message_text(d);
+  int c = skip_white_space();
+  if (c == ':' && d->cls != kClsAdc) {
+    int r = read_named_type(d);
+    if (r < 0) return r;
+    c = skip_white_space();
+  }
+  if (c == kEof) return 1;
+  unread_char();
+  if (!is_letter(c)) return 1;
+  SourcePos before = source_tell();
+  char word[kDeclWordMax + 1];
+  int next = kEof;
+  int length = read_plain_word(word, kDeclWordMax, &next);
+  if (length > 0 && std::strcmp(word, "AT") == 0) return read_at_part(d);
+  source_seek(before);
+  return 1;
+}
+
+// Class of a declaration bound to a system signal, by its pin code.
+int class_by_pin(int cls, int pin) {
+  if (cls != kClsInput && cls != kClsOutput) return cls;
+  const int family = pin_model().family;
+  if (family == kPinFamilyKq3 && pin >= kKq3SignalBase && pin <= kSystemSignalLast) {
+    return kClsSystemInput;
+  }
+  if (family == kPinFamilyKq7 && pin >= kKq7SignalBase && pin <= kSystemSignalLast) {
+    return pin == kSyncMessagePin ? kClsSyncMessage : kClsSystemInput;
+  }
+  return cls;
+}
+
+bool binds_a_slot(int cls) { return cls != kClsSystemInput && cls != kClsSyncMessage; }
+
+// Creates the variable of a per-name declaration. Answers 1, 0 (refused, reported), a negative
+// section-ending code (not reported) or kFatal.
+int create_named(const NamedDeclaration& d, uint8_t modifiers) {
+  if (table_is_full()) return kSymbolTableFull;
+  NewVariable v{};
+  v.name = d.name;
+  v.line = d.line;
+  v.cls = class_by_pin(d.cls, d.pin);
+  v.type_word = d.type_word;
+  v.pin = d.pin;
+  v.modifiers = modifiers;
+  v.message_text = d.cls == kClsMessage ? d.message : nullptr;
+  const bool claims = d.pin > 0 && d.pin_kind != kNoPinKind && binds_a_slot(v.cls);
+  if (claims) {
+    int r = claim_pin(d.pin_kind, d.pin);
+    if (r < 0) {
+      if (r == kAnalogTaken) std::snprintf(g_msg.args.port, sizeof g_msg.args.port, "%s", d.pin_word);
+      report_code(r, d.line);
+      return 0;
+    }
+  }
+  int index = add_variable(v);
+  if (index == kFatal) return kFatal;
+  if (index < 0) {
+    if (claims) release_pin(d.pin_kind, d.pin);
+    return 0;
+  }
+  if (d.pin > 0) {
+    mark_pin_used(sym(index).pin);
+    if (d.pin > kPinNumberMask) note_expansion_user(d.pin, d.name);
+  }
+  return 1;
+}
+
+// True when the name may be declared here (E001 / E002 reported otherwise).
+bool named_name_ok(const NamedDeclaration& d) {
+  if (is_keyword_any_case(d.name)) {
+    report_with(kKeywordName, d.line, d.name);
+    return false;
+  }
+  if (find_symbol(d.name) > 0) {
+    report_code(kNameInUse, d.line);
+    return false;
+  }
+  return true;
+}
+
+// One declaration after its name. Answers 1 to go on, a negative section-ending code, kFatal.
+int read_one_named(NamedDeclaration* d, uint8_t modifiers) {
+  if (read_named_parts(d) < 0 || !named_name_ok(*d)) {
+    skip_declaration();
+    return 1;
+  }
+  if (d->cls == kClsAlias) return read_alias_group(d->name, d->line);
+  int c = skip_white_space();
+  if (c == ',') {
+    report_code(kSyntaxError, d->line);  // one name per declaration in this section
+    skip_declaration();
+    return 1;
+  }
+  if (c != ';') {
+    if (c == kEof) return kUnexpectedEof;
+    unread_char();
+    report_code(kSemicolonMissing, current_line());
+  }
+  int r = create_named(*d, modifiers);
+  return r == 0 ? 1 : r;
+}
+
+// ---- list reader -----------------------------------------------------------------------------
+
+// Steps over the names of a list declaration, quietly, up to its ':' or ';' (not consumed).
+// False at the end of the file.
+bool skip_list_names() {
+  for (;;) {
+    int c = skip_white_space();
+    if (c == kEof) return false;
+    if (c == ':' || c == ';') {
+      unread_char();
+      return true;
+    }
+  }
+}
+
+bool list_name_ok(const char* name, int context, int line) {
+  if (!is_letter(name[0])) {
+    report_with(kIdentifierWrong, line, name);
+    return false;
+  }
+  bool alternative = false;
+  if (keyword_lookup(name, &alternative) != kNoKeyword) {
+    report_with(kKeywordName, line, name);
+    return false;
+  }
+  const SymbolTable* t = symtab_current();
+  bool in_use = find_symbol(name) > 0;
+  if (!in_use && context != kContextProgram && t->count > 0) {
+    in_use = names_equal(t->records[0].name, name) == 0;  // a FUNCTION's result variable
+  }
+  if (in_use) {
+    report_code(kNameInUse, line);
+    return false;
+  }
+  return true;
+}
+
+// The names of one list declaration, created with the common type. Answers 1 to go on, a
+// negative section-ending code (not reported), kFatal.
+int create_list_names(int cls, uint8_t modifiers, int context, const TypeClause& type) {
+  for (;;) {
+    char name[kIdentifierMax + 1];
+    int r = read_word(name, sizeof name, kIdentifierMax, kWordNames);
+    if (r == kWordEof) return kUnexpectedEof;
+    const int line = current_line();
+    if (r == kWordRead && std::strcmp(name, ",") == 0) {
+      report_code(kSyntaxError, line);
+      continue;
+    }
+    if (r == kWordRead && list_name_ok(name, context, line)) {
+      if (table_is_full()) return kSymbolTableFull;
+      NewVariable v{};
+      v.name = name;
+      v.line = line;
+      v.cls = cls;
+      v.type_word = type.type_word;
+      v.modifiers = modifiers;
+      v.initial_value = type.has_initial ? type.initial : 0;
+      if (add_variable(v) == kFatal) return kFatal;
+    }
+    int c = skip_white_space();
+    if (c == ',') continue;
+    if (c == ':' || c == ';' || c == kEof) return 1;
+    report_code(kSyntaxError, current_line());
+    return 1;
+  }
+}
+
+// One list declaration: names, the type clause read once, then the names created.
+int read_one_list(int cls, uint8_t modifiers, int context) {
+  const SourcePos start = source_tell();
+  if (!skip_list_names()) return kUnexpectedEof;
+  TypeClause type{};
+  if (read_type_clause(cls, &type) < 0) {
+    skip_declaration();
+    return 1;
+  }
+  const SourcePos end = source_tell();
+  source_seek(start);
+  int r = create_list_names(cls, modifiers, context, type);
+  if (r == kSymbolTableFull) {
+    source_seek(end);
+    skip_declaration();
+    return kSymbolTableFull;
+  }
+  if (r != 1) return r;
+  source_seek(end);
+  if (require_semicolon() < 0) return kUnexpectedEof;
+  return 1;
+}
+
+// ---- unit bodies -----------------------------------------------------------------------------
+
+// The class of a section keyword in a unit, and the program class its modifiers are checked for.
+int unit_local_class(int keyword, int context) {
+  const bool function = context == kContextFunction;
+  switch (keyword) {
+    case kKwVarInput: return function ? kClsFuncInput : kClsFbInput;
+    case kKwVarIntern: return function ? kClsFuncIntern : kClsFbIntern;
+    case kKwVarOutput: return function ? -1 : kClsFbOutput;
+    default: return -1;
+  }
+}
+
+int modifier_class_of_local(int local_cls, int* context) {
+  switch (local_cls) {
+    case kClsFuncInput: *context = kContextFunction; return kClsInput;
+    case kClsFuncIntern: case kClsFuncResult: *context = kContextFunction; return kClsIntern;
+    case kClsFbInput: *context = kContextBlock; return kClsInput;
+    case kClsFbOutput: *context = kContextBlock; return kClsOutput;
+    case kClsFbIntern: *context = kContextBlock; return kClsIntern;
+    default: *context = kContextProgram; return local_cls;
+  }
+}
+
+int hook_modifier_word(int local_cls) {
+  int context = kContextProgram;
+  int cls = modifier_class_of_local(local_cls, &context);
+  int r = read_modifier(cls, context);
+  return r < 0 ? 0 : r;
+}
+
+int hook_list_section(int cls, int modifiers, int context) {
+  return read_list_section(cls, static_cast<uint8_t>(modifiers), context);
+}
+
+}  // namespace
+
+// named-section := { name [':' type ['(' digits ')']] [AT pin-word] ';'
+//                  | name '"' text '"' ';' } END_VAR
+int read_named_section(int cls, uint8_t modifiers) {
+  for (;;) {
+    NamedDeclaration d{};
+    int r = read_word(d.name, sizeof d.name, kIdentifierMax, kWordNames);
+    if (r == kWordEof) return kUnexpectedEof;
+    d.line = current_line();
+    if (r == kWordError) {
+      skip_declaration();
+      continue;
+    }
+    if (is_end_var(d.name, d.line)) return 0;
+    if (std::strcmp(d.name, ",") == 0) {
+      report_code(kSyntaxError, d.line);
+      skip_declaration();
+      continue;
+    }
+    d.cls = cls;
+    d.type_word = kTypeWordBit;
+    d.pin_kind = kNoPinKind;
+    r = read_one_named(&d, modifiers);
+    if (r != 1) return r;
+  }
+}
+
+// list-section := { name { ',' name } [':' type ['(' digits ')']] [':=' constant] ';' } END_VAR
+int read_list_section(int cls, uint8_t modifiers, int context) {
+  for (;;) {
+    const SourcePos start = source_tell();
+    const int line = line_of_next_word();
+    char word[kDeclWordMax + 1];
+    int next = kEof;
+    int length = read_quiet_word(word, kDeclWordMax, &next);
+    if (length == 0 && next == kEof) return kUnexpectedEof;
+    if (length > 0 && is_end_var(word, line)) return 0;
+    source_seek(start);
+    int r = read_one_list(cls, modifiers, context);
+    if (r != 1) return r;
+  }
+}
+
+int read_unit_section(int keyword, int context) {
+  const int cls = unit_local_class(keyword, context);
+  if (cls < 0) return kSyntaxError;
+  int modifier_context = context;
+  const int modifier_class = modifier_class_of_local(cls, &modifier_context);
+  int modifiers = read_modifier(modifier_class, modifier_context);
+  return read_list_section(cls, static_cast<uint8_t>(modifiers < 0 ? 0 : modifiers), context);
+}
+
+void install_declaration_readers() {
+  UnitHooks hooks{};
+  hooks.keyword_lookup = keyword_lookup;
+  hooks.read_modifier_word = hook_modifier_word;
+  hooks.read_list_section = hook_list_section;
+  set_unit_hooks(hooks);
+}
+
+}  // namespace lumo

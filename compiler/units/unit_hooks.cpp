@@ -1,0 +1,73 @@
+// The hooks of the unit bodies and their stand-ins.
+#include "units/unit_hooks.h"
+
+#include <cstring>
+
+#include "core/codes.h"
+#include "core/symbols.h"
+#include "reader/reader.h"
+
+namespace lumo {
+
+namespace {
+
+constexpr int kNoKeyword = kKeywordCount;  // 62
+
+// Keywords compared exactly; "VAR" is VAR_INTERN.
+int standin_keyword_lookup(const char* word, bool* alternative) {
+  *alternative = false;
+  if (std::strcmp(word, "VAR") == 0) return kKwVarIntern;
+  for (int i = 0; i < kKeywordCount; ++i) {
+    if (std::strcmp(word, kKeywordNames[i]) == 0) return i;
+  }
+  return kNoKeyword;
+}
+
+int standin_modifier_word(int) { return 0; }
+
+// Skips the section up to END_VAR (or ENDVAR); the declarations are not entered.
+int standin_list_section(int, int, int) {
+  char word[kLibWordSize];
+  for (;;) {
+    int next = 0;
+    int n = read_plain_word_delimited(word, kLibWordSize - 1, &next);
+    if (n == 0 && next == kEof) return -1000;
+    if (n == 0 && next != kEof) {
+      if (next == '.' || next == '"') read_char();
+      continue;
+    }
+    if (std::strcmp(word, "END_VAR") == 0 || std::strcmp(word, "ENDVAR") == 0) return 0;
+  }
+}
+
+void standin_begin_body() {}
+
+// Steps over one statement up to and including its ';'.
+int standin_compile_statement() {
+  skip_to_statement_end();
+  if (peek_char() == ';') read_char();
+  return 1;
+}
+
+int standin_open_structure() { return 0; }
+int standin_chain_local_records(int) { return 1; }
+
+UnitHooks g_hooks = {standin_keyword_lookup, standin_modifier_word, standin_list_section,
+                     standin_begin_body,      standin_compile_statement,
+                     standin_open_structure,  standin_chain_local_records};
+
+}  // namespace
+
+void set_unit_hooks(const UnitHooks& h) {
+  if (h.keyword_lookup) g_hooks.keyword_lookup = h.keyword_lookup;
+  if (h.read_modifier_word) g_hooks.read_modifier_word = h.read_modifier_word;
+  if (h.read_list_section) g_hooks.read_list_section = h.read_list_section;
+  if (h.begin_body) g_hooks.begin_body = h.begin_body;
+  if (h.compile_statement) g_hooks.compile_statement = h.compile_statement;
+  if (h.open_structure) g_hooks.open_structure = h.open_structure;
+  if (h.chain_local_records) g_hooks.chain_local_records = h.chain_local_records;
+}
+
+const UnitHooks& unit_hooks() { return g_hooks; }
+
+}  // namespace lumo

@@ -1,0 +1,330 @@
+// Random small functions (fixed seeds): every cover of both minimisers equals its function, and
+// each cover is row for row the one a plain, literal rendering of the two algorithms gives
+// (pairwise scans, explicit coverage columns), so every order and tie-break is checked.
+#include <random>
+#include <vector>
+
+#include "synth_fixture.h"
+
+using namespace lumo;
+
+namespace {
+
+using Row = std::vector<uint8_t>;  // field per column: 0, 1, 3
+
+// ---- the plain rendering ------------------------------------------------------------------------
+
+enum Relation { kNone, kIdentical, kFirstContains, kSecondContains };
+
+Relation compare(const Row& a, const Row& b) {
+  bool a_free = true;  // a has 0 wherever they differ
+  bool b_free = true;
+  bool differ = false;
+  for (size_t c = 0; c < a.size(); ++c) {
+    if (a[c] == b[c]) continue;
+    differ = true;
+    if (a[c] != 0) a_free = false;
+    if (b[c] != 0) b_free = false;
+  }
+  if (!differ) return kIdentical;
+  if (a_free) return kFirstContains;
+  if (b_free) return kSecondContains;
+  return kNone;
+}
+
+std::vector<Row> plain_complete(const std::vector<Row>& t) {
+  size_t u = t.empty() ? 0 : t[0].size();
+  int best = -1;
+  size_t best_sum = 0;
+  for (size_t c = 0; c < u; ++c) {
+    size_t ones = 0, threes = 0;
+    for (const Row& r : t) {
+      ones += r[c] == 1;
+      threes += r[c] == 3;
+    }
+    if (ones > 0 && threes > 0 && (best < 0 || ones + threes > best_sum)) {
+      best = static_cast<int>(c);
+      best_sum = ones + threes;
+    }
+  }
+  if (best < 0) {
+    std::vector<bool> present(t.size(), true);
+    for (size_t i = 0; i < t.size(); ++i) {
+      for (size_t j = i + 1; j < t.size() && present[i]; ++j) {
+        if (!present[j]) continue;
+        Relation rel = compare(t[i], t[j]);
+        if (rel == kIdentical || rel == kFirstContains) present[j] = false;
+        if (rel == kSecondContains) present[i] = false;
+      }
+    }
+    std::vector<Row> out;
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (present[i]) out.push_back(t[i]);
+    }
+    return out;
+  }
+  std::vector<Row> pos, neg;
+  for (const Row& r : t) {
+    Row c = r;
+    c[best] = 0;
+    if (r[best] != 3) pos.push_back(c);
+    if (r[best] != 1) neg.push_back(c);
+  }
+  std::vector<Row> P = plain_complete(pos), N = plain_complete(neg);
+  std::vector<bool> used_p(P.size()), used_n(N.size());
+  std::vector<Row> out;
+  for (size_t i = 0; i < P.size(); ++i) {
+    for (size_t k = 0; k < N.size() && !used_p[i]; ++k) {
+      if (used_n[k]) continue;
+      Relation rel = compare(P[i], N[k]);
+      if (rel == kIdentical) {
+        out.push_back(P[i]);
+        used_p[i] = used_n[k] = true;
+      } else if (rel == kSecondContains) {  // N contains P
+        out.push_back(P[i]);
+        used_p[i] = true;
+      } else if (rel == kFirstContains) {   // P contains N
+        out.push_back(N[k]);
+        used_n[k] = true;
+      }
+    }
+  }
+  for (size_t i = 0; i < P.size(); ++i) {
+    if (used_p[i]) continue;
+    out.push_back(P[i]);
+    out.back()[best] = 1;
+  }
+  for (size_t k = 0; k < N.size(); ++k) {
+    if (used_n[k]) continue;
+    out.push_back(N[k]);
+    out.back()[best] = 3;
+  }
+  return out.size() <= t.size() ? out : t;
+}
+
+struct CoverRow {
+  Row fields;
+  std::vector<uint8_t> cover;  // one coverage column per minterm
+  bool present = true;
+};
+
+bool mergeable(const Row& a, const Row& b, size_t* column) {
+  int differing = 0;
+  for (size_t c = 0; c < a.size(); ++c) {
+    if (a[c] == b[c]) continue;
+    if (a[c] == 0 || b[c] == 0) return false;
+    ++differing;
+    *column = c;
+  }
+  return differing == 1;
+}
+
+// Answers the cover, or one empty row for the TRUE marker.
+std::vector<Row> plain_espresso(const std::vector<Row>& minterms) {
+  size_t m_count = minterms.size();
+  size_t u = minterms[0].size();
+  std::vector<CoverRow> rows;
+  for (const Row& r : minterms) rows.push_back({r, std::vector<uint8_t>(m_count, 0), true});
+  if (m_count == 1) return minterms;
+  if (u >= 2) {
+    size_t begin = 0;
+    bool first = true;
+    for (int target = static_cast<int>(u) - 1; target >= 1; --target) {
+      size_t end = rows.size();
+      std::vector<bool> merged(end, false);
+      for (size_t b = begin; b < end; ++b) {
+        for (size_t k = b + 1; k < end; ++k) {
+          size_t column;
+          if (!mergeable(rows[b].fields, rows[k].fields, &column)) continue;
+          CoverRow m = rows[b];
+          m.fields[column] = 0;
+          merged[b] = merged[k] = true;
+          bool literal = false;
+          for (uint8_t f : m.fields) literal = literal || f != 0;
+          if (!literal) return {Row(u, 0)};
+          if (first) {
+            std::fill(m.cover.begin(), m.cover.end(), 0);
+            m.cover[b] = m.cover[k] = 1;
+          } else {
+            for (size_t c = 0; c < m_count; ++c) m.cover[c] = rows[b].cover[c] | rows[k].cover[c];
+          }
+          bool seen = false;
+          for (size_t i = end - 1; i < rows.size(); ++i) seen = seen || rows[i].fields == m.fields;
+          if (!seen) rows.push_back(m);
+        }
+        if (!merged[b] && first) rows[b].cover[b] = 1;
+        if (merged[b]) rows[b].present = false;
+      }
+      std::vector<CoverRow> compact;
+      size_t next_begin = 0;
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (i == end) next_begin = compact.size();
+        if (rows[i].present) compact.push_back(rows[i]);
+      }
+      if (rows.size() == end) next_begin = compact.size();
+      size_t produced = rows.size() - end;
+      rows = compact;
+      begin = next_begin;
+      first = false;
+      if (produced == 0) break;
+    }
+  }
+  if (rows.size() > 1) {
+    std::vector<bool> chosen(rows.size(), false);
+    for (size_t m = 0; m < m_count; ++m) {
+      int ones = 0, any = 0, who = -1;
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].cover[m] == 1) {
+          ++ones;
+          who = static_cast<int>(i);
+        }
+        if (rows[i].cover[m] != 0) ++any;
+      }
+      if (ones == 1 && any == 1) chosen[who] = true;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (!chosen[i]) continue;
+      for (size_t m = 0; m < m_count; ++m) {
+        if (rows[i].cover[m] != 1) continue;
+        for (size_t j = 0; j < rows.size(); ++j) {
+          if (j != i && !chosen[j] && rows[j].cover[m] == 1) rows[j].cover[m] = 2;
+        }
+      }
+    }
+    auto ones_of = [&](size_t i) {
+      int n = 0;
+      for (uint8_t v : rows[i].cover) n += v == 1;
+      return n;
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (!chosen[i] && ones_of(i) == 0) rows[i].present = false;
+    }
+    for (;;) {
+      int best = -1, best_count = 0;
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].present || chosen[i]) continue;
+        int n = ones_of(i);
+        if (best < 0 || n > best_count) {
+          best = static_cast<int>(i);
+          best_count = n;
+        }
+      }
+      if (best < 0 || best_count < 1) break;
+      chosen[best] = true;
+      for (size_t m = 0; m < m_count; ++m) {
+        if (rows[best].cover[m] != 1) continue;
+        for (size_t j = 0; j < rows.size(); ++j) {
+          if (rows[j].present && !chosen[j] && rows[j].cover[m] == 1) rows[j].cover[m] = 3;
+        }
+      }
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].present && !chosen[i] && ones_of(i) == 0) rows[i].present = false;
+      }
+    }
+  }
+  std::vector<Row> out;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i].present) continue;
+    bool repeated = false;
+    for (size_t j = i + 1; j < rows.size(); ++j) repeated = repeated || (rows[j].present && rows[j].fields == rows[i].fields);
+    if (!repeated) out.push_back(rows[i].fields);
+  }
+  return out;
+}
+
+// ---- helpers -----------------------------------------------------------------------------------
+
+std::vector<Row> rows_of(const CubeTable* t, int64_t last) {
+  std::vector<Row> out;
+  if (t->constant == kConstantTrue) return {Row(t->columns, 0)};
+  for (int64_t r = 0; r <= last; ++r) {
+    if (!t->present[r]) continue;
+    Row row(t->columns);
+    for (int j = 0; j < t->columns; ++j) row[j] = static_cast<uint8_t>(cube_get_local(t->rows[r], j));
+    out.push_back(row);
+  }
+  return out;
+}
+
+Row minterm_row(int u, int r) {
+  Row row(u);
+  for (int j = 0; j < u; ++j) row[j] = (r >> (u - 1 - j)) & 1 ? 1 : 3;
+  return row;
+}
+
+bool covers_exactly(const std::vector<Row>& cover, int u, uint64_t outputs, int value) {
+  for (int r = 0; r < (1 << u); ++r) {
+    bool in = false;
+    for (const Row& c : cover) {
+      bool match = true;
+      for (int j = 0; j < u && match; ++j) {
+        int bit = (r >> (u - 1 - j)) & 1;
+        match = c[j] == 0 || (c[j] == 1) == (bit == 1);
+      }
+      in = in || match;
+    }
+    if (in != (((outputs >> r) & 1) == static_cast<uint64_t>(value))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(SynthesisProperty, BothMinimisersOnRandomFunctions) {
+  synthesis_reset();
+  std::mt19937_64 rng(20240611);
+  for (int trial = 0; trial < 600; ++trial) {
+    int u = 1 + trial % 6;
+    uint64_t mask = u == 6 ? ~0ULL : (1ULL << (1 << u)) - 1;
+    uint64_t outputs = rng() & mask;
+    if (trial % 5 == 1) outputs &= rng();           // sparse
+    if (trial % 5 == 2) outputs |= rng() & mask;    // dense
+    TruthTable tt;
+    ASSERT_EQ(1, truth_table_from_outputs(&outputs, u, &tt));
+    for (int value : {1, 0}) {
+      int64_t count = value ? tt.on_count : tt.off_count;
+      if (count == 0 || count == (1LL << u)) continue;
+      std::vector<Row> minterms;
+      for (int r = 0; r < (1 << u); ++r) {
+        if (((outputs >> r) & 1) == static_cast<uint64_t>(value)) minterms.push_back(minterm_row(u, r));
+      }
+      for (int level : {kMinComplete, kMinEspresso}) {
+        CubeTable* set = minterm_table(&tt, value, 0, kEspressoTableBytesMax);
+        int64_t last = level == kMinComplete
+                           ? minimise_complete(set->count - 1, u, &set)
+                           : minimise_espresso(int64_t{u} << (u - 1), set->count - 1, u, u, &set);
+        ASSERT_GE(last, 0);
+        std::vector<Row> got = rows_of(set, last);
+        cube_table_free(set);
+        std::vector<Row> want = level == kMinComplete ? plain_complete(minterms) : plain_espresso(minterms);
+        EXPECT_TRUE(covers_exactly(got, u, outputs, value)) << "trial " << trial << " level " << level;
+        EXPECT_EQ(want, got) << "trial " << trial << " u " << u << " value " << value << " level " << level;
+      }
+    }
+    truth_table_release(&tt);
+  }
+  EXPECT_EQ(0, g_synth.bytes_in_use);
+}
+
+TEST(SynthesisProperty, CompleteOnRandomTermLists) {
+  synthesis_reset();
+  std::mt19937 rng(77);
+  for (int trial = 0; trial < 400; ++trial) {
+    int u = 2 + trial % 6;
+    int terms = 1 + static_cast<int>(rng() % 7);
+    std::vector<Row> rows;
+    for (int t = 0; t < terms; ++t) {
+      Row r(u);
+      for (int j = 0; j < u; ++j) r[j] = static_cast<uint8_t>(std::vector<int>{0, 1, 3}[rng() % 3]);
+      rows.push_back(r);
+    }
+    CubeTable* table = cube_table_new(terms, u, nullptr);
+    for (int t = 0; t < terms; ++t) {
+      for (int j = 0; j < u; ++j) cube_set_local(&table->rows[t], j, rows[t][j]);
+    }
+    int64_t last = minimise_complete(terms - 1, u, &table);
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(plain_complete(rows), rows_of(table, last)) << "trial " << trial;
+    cube_table_free(table);
+  }
+}
