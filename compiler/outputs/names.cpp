@@ -241,6 +241,18 @@ const char* port_name(const char* source_name, int var_class, char* out) {
   return lua_safe(formed, out);
 }
 
+void make_name_variants(const char* source_name, int var_class, bool read_write,
+                        NameVariants* out) {
+  copy_name(source_name, out->plain);
+  simulation_name(source_name, read_write, out->simulation);
+  if (read_write) {
+    read_name(source_name, out->read);
+  } else {
+    out->read[0] = '\0';
+  }
+  port_name(source_name, var_class, out->port);
+}
+
 bool make_name_distinct(char* name, NameTaken taken, void* context) {
   constexpr int kDistinctTries = 100;
   if (!taken(name, context)) return true;

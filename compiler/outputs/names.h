@@ -27,6 +27,18 @@ const char* read_name(const char* source_name, char* out);
 // VAR_IN_OUT (classes 0 and 4), of "%s_0" for the single-port block classes 25 and 26.
 const char* port_name(const char* source_name, int var_class, char* out);
 
+// The generated name variants of one variable (one entry per variable in the generators' table):
+// the plain source name for listings, the simulation name written into the Lua code, the read
+// name of a read-write variable (empty otherwise), and the port name kept with the entry.
+struct NameVariants {
+  char plain[kSafeNameSize];
+  char simulation[kSafeNameSize];
+  char read[kSafeNameSize];
+  char port[kSafeNameSize];
+};
+void make_name_variants(const char* source_name, int var_class, bool read_write,
+                        NameVariants* out);
+
 // Makes `name` (kSafeNameSize bytes) distinct from every name for which `taken` answers true, by
 // giving it a trailing digit 1, 2, ... 9, then two digits, in place of the '0' rule's digit (or
 // in addition when it has none), keeping at most kSafeNameMax characters. Returns false when no

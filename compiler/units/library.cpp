@@ -402,17 +402,25 @@ int add_entry_symbol(const ParsedEntry* e, int cls, int line) {
   return symtab_current()->count - 1;
 }
 
+// Units of one kind are at most kUnitCapacity: E803 before anything is entered.
+bool unit_list_full(int count, int line) {
+  if (count < kUnitCapacity) return false;
+  report_code(kCodeTableFull, line);
+  return true;
+}
+
 int enter_function(const ParsedEntry* e, int slot, int line) {
   if (e->has_group && !mask_admits(e->mask, g_run.effective_model)) {
     return report_internal_error(g_lib.slots[slot].name, line);
   }
+  if (unit_list_full(function_unit_count(), line)) return 0;
   int index = add_entry_symbol(e, kClsLibFunction, line);
   if (index <= 0) return index;
   Symbol& s = sym(index);
   s.unit_state = kUnitStateDeclared;
   s.library_pos = static_cast<int32_t>(e->code_pos);
   UnitNode* u = append_unit(kUnitFunction, e->name, index, line);
-  if (!u) return function_unit_count() >= kUnitCapacity ? 0 : kFatal;
+  if (!u) return kFatal;
   u->from_library = true;
   u->library_slot = slot;
   u->entry_pos = e->entry_pos;
@@ -430,13 +438,14 @@ int enter_function(const ParsedEntry* e, int slot, int line) {
 }
 
 int enter_block(const ParsedEntry* e, int slot, int line) {
+  if (unit_list_full(block_unit_count(), line)) return 0;
   int index = add_entry_symbol(e, kClsLibFunctionBlock, line);
   if (index <= 0) return index;
   Symbol& s = sym(index);
   s.library_pos = static_cast<int32_t>(e->entry_pos);
   s.timer_flags = slot;
   UnitNode* u = append_unit(kUnitBlock, e->name, index, line);
-  if (!u) return block_unit_count() >= kUnitCapacity ? 0 : kFatal;
+  if (!u) return kFatal;
   u->from_library = true;
   u->library_slot = slot;
   u->entry_pos = e->entry_pos;

@@ -40,10 +40,9 @@ constexpr int kCodeVarOutputSpelling = -32002;  // W002
 constexpr int kCodeVarInternSpelling = -32004;  // W004
 
 constexpr int kNoKeyword = kKeywordCount;
-constexpr int kTypeNameLimit = 32;
-constexpr int kWidthDigitsMax = 31;
 constexpr int kUnitStateDeclared = 2;
 constexpr int kSynthesisStateDone = 1;
+constexpr uint32_t kTypeSlotBits = 0xff000000u;
 constexpr int kStructureIf = 1;
 constexpr int kStructureCase = 2;
 constexpr int kNoSkipClass = -1;
@@ -189,7 +188,8 @@ int register_unit(int kind, int line, long header_offset) {
     report_code(kCodeFunctionDefined, line);
     return 0;
   }
-  if (symtab_current()->count >= kSymbolsInUseMax) {
+  int listed = kind == kUnitFunction ? g_units.function_count : g_units.block_count;
+  if (symtab_current()->count >= kSymbolsInUseMax || listed >= kUnitCapacity) {
     report_code(kCodeTableFull, line);
     return 0;
   }
@@ -204,9 +204,8 @@ int register_unit(int kind, int line, long header_offset) {
     return 0;
   }
   int index = symtab_current()->count - 1;
-  int listed = kind == kUnitFunction ? g_units.function_count : g_units.block_count;
   UnitNode* u = append_unit(kind, name, index, line);
-  if (!u) return listed >= kUnitCapacity ? 0 : kFatal;
+  if (!u) return kFatal;
   u->header_offset = header_offset;
   return 1;
 }
@@ -312,6 +311,7 @@ int compile_body_statements(int kind) {
   const UnitHooks& h = unit_hooks();
   const int missing = kind == kUnitFunction ? kCodeNoEndFunction : kCodeNoEndBlock;
   char word[kUnitWordSize];
+  int end_line = 0;
   h.begin_body();
   for (;;) {
     int c;
@@ -326,7 +326,10 @@ int compile_body_statements(int kind) {
       return 0;
     }
     bool own_end = kind == kUnitFunction ? is_function_end(word) : is_block_end(word);
-    if (n != kTooLong && own_end) break;
+    if (n != kTooLong && own_end) {
+      end_line = line;
+      break;
+    }
     bool other_end = kind == kUnitFunction ? is_block_end(word) : is_function_end(word);
     if (n != kTooLong && (is_program_word(word) || is_unit_header(word) || other_end)) {
       report_code(missing, line);
@@ -342,9 +345,10 @@ int compile_body_statements(int kind) {
       if (peek_char() == ';') read_char();
     }
   }
+  // A structure still open is reported on the line of the end keyword.
   int open = h.open_structure();
-  if (open == kStructureIf) report_code(kCodeIfOpen, current_line() - 1);
-  if (open == kStructureCase) report_code(kCodeCaseOpen, current_line() - 1);
+  if (open == kStructureIf) report_code(kCodeIfOpen, end_line);
+  if (open == kStructureCase) report_code(kCodeCaseOpen, end_line);
   return 1;
 }
 
@@ -424,8 +428,10 @@ int block_body(long header_offset) {
   if (result == kFatal) return kFatal;
   if (result == 1) {
     Symbol& s = g_sym.program.records[u->symbol_index];
+    // The block name carries no data type any more, but keeps its type slot (bits 24..31), by
+    // which instances and the generators find the block.
     s.state = (s.state & ~0xfu) | kSynthesisStateDone;
-    s.type_word = 0;
+    s.type_word &= kTypeSlotBits;
     s.width = 0;
   }
   return 1;

@@ -136,6 +136,8 @@ bool parse_case(const std::string& path, const std::string& dir, Case* out, std:
       out->status = std::stoi(value);
     } else if (key == "env") {
       out->env.push_back(value);
+    } else if (key == "stage" && value == "copy") {
+      out->copy_stage = true;
     } else {
       *error = path + ":" + std::to_string(number) + ": unknown key " + key;
       return false;

@@ -18,6 +18,7 @@ struct Case {
   std::vector<std::string> args;
   std::vector<std::string> env;
   int status = -1;  // -1: not checked
+  bool copy_stage = false;  // run a copy of the staged tree in {DIR}/stage
   std::vector<Section> sections;
 };
 

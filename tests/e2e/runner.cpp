@@ -54,7 +54,8 @@ RunResult run_compiler(const e2e::Case& c, const fs::path& dir) {
   RunResult r;
   const fs::path out_file = dir / ".e2e-stdout";
   const fs::path err_file = dir / ".e2e-stderr";
-  const std::string program = g_stage + "/tools/LumoCompile";
+  const std::string program =
+      (c.copy_stage ? (dir / "stage").string() : g_stage) + "/tools/LumoCompile";
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
@@ -102,6 +103,10 @@ class CaseTest : public testing::Test {
     e2e::Case c;
     std::string error;
     ASSERT_TRUE(e2e::parse_case(path_, dir.string(), &c, &error)) << error;
+    if (c.copy_stage) {
+      // A private copy of the staged tree: the case may add files to its lib folder.
+      fs::copy(g_stage, dir / "stage", fs::copy_options::recursive);
+    }
     for (const e2e::Section& s : c.sections) {
       if (s.kind == "file") write_all(dir / s.name, s.text);
     }

@@ -65,6 +65,23 @@ TEST(SafeNames, SimulationNamesAvoidLuaKeywords) {
   EXPECT_STREQ(port_name("x", 5, out), "x");
 }
 
+TEST(SafeNames, NameVariantsOfOneVariable) {
+  NameVariants v;
+  make_name_variants("Motor", 0, true, &v);
+  EXPECT_STREQ(v.plain, "Motor");
+  EXPECT_STREQ(v.simulation, "Motor_WR");
+  EXPECT_STREQ(v.read, "Motor_RD");
+  EXPECT_STREQ(v.port, "Motor_1");
+  make_name_variants("end", 26, false, &v);
+  EXPECT_STREQ(v.plain, "end");
+  EXPECT_STREQ(v.simulation, "end0");
+  EXPECT_STREQ(v.read, "");
+  EXPECT_STREQ(v.port, "end_0");
+  make_name_variants("do", 5, false, &v);
+  EXPECT_STREQ(v.simulation, "do0");  // a Lua keyword only
+  EXPECT_STREQ(v.port, "do0");
+}
+
 TEST(SafeNames, DistinctNamesForCollisions) {
   std::set<std::string> used = {"in0", "in1", "end0"};
   auto taken = [](const char* n, void* ctx) {

@@ -155,8 +155,8 @@ TEST_F(UnitPassTest, BodiesUseLocalTablesAndCompileModes) {
   EXPECT_TRUE(units_seen());
   EXPECT_TRUE(program_header_seen());
   EXPECT_FALSE(units_without_program());
-  EXPECT_EQ(next_word_text(), "p");
   EXPECT_EQ(current_line(), 17);  // no line is lost after a FUNCTION_BLOCK body
+  EXPECT_EQ(next_word_text(), "p");
 
   UnitNode* f = find_function_unit("F1");
   ASSERT_NE(f, nullptr);
@@ -178,7 +178,8 @@ TEST_F(UnitPassTest, BodiesUseLocalTablesAndCompileModes) {
   EXPECT_EQ(b->records[2].cls, kClsFbIntern);
   const Symbol& fb = g_sym.program.records[b->symbol_index];
   EXPECT_EQ(fb.state & 0xf, 1u);
-  EXPECT_EQ(fb.type_word, 0u);
+  EXPECT_EQ(type_code(fb), 0);
+  EXPECT_EQ(g_sym.type_slots[type_slot(fb)], b->symbol_index);  // the slot stays
   EXPECT_EQ(fb.width, 0);
   EXPECT_EQ(find_symbol("Point"), 0);  // structure names and members enter no table
   EXPECT_EQ(find_symbol("px"), 0);
@@ -194,6 +195,53 @@ TEST_F(UnitPassTest, BodiesUseLocalTablesAndCompileModes) {
   EXPECT_TRUE(g_log.statement_modes[1] & kModeLastBlock);
   EXPECT_EQ(compile_mode() & kModeByteMask, kModeProgram);
   EXPECT_EQ(symtab_current(), &g_sym.program);
+}
+
+// Alternative spellings of the section keywords, and the structure a body leaves open.
+int g_open_structure = 0;
+int spelling_lookup(const char* word, bool* alternative) {
+  struct Row { const char* word; int keyword; bool alternative; } rows[] = {
+      {"VAR_INPUT", kKwVarInput, false}, {"VARINPUT", kKwVarInput, true},
+      {"VAR_OUTPUT", kKwVarOutput, false}, {"VAROUTPUT", kKwVarOutput, true},
+      {"VAR_INTERN", kKwVarIntern, false}, {"VARINTERN", kKwVarIntern, true},
+  };
+  for (const Row& r : rows) {
+    if (std::strcmp(word, r.word) == 0) {
+      *alternative = r.alternative;
+      return r.keyword;
+    }
+  }
+  *alternative = false;
+  return kKeywordCount;
+}
+int reported_open_structure() { return g_open_structure; }
+
+TEST_F(UnitPassTest, SectionSpellingsAndOpenStructures) {
+  const UnitHooks saved = unit_hooks();
+  UnitHooks h{};
+  h.keyword_lookup = spelling_lookup;
+  h.open_structure = reported_open_structure;
+  set_unit_hooks(h);
+  g_open_structure = 1;
+  EXPECT_EQ(kDispatchProgram,
+            both_passes("FUNCTION F : BOOL\nVARINPUT a; END_VAR;\nVARINTERN b; END_VAR;\n"
+                        "F := a;\nEND_FUNCTION\n\n\nPROGRAM p\n"));
+  EXPECT_EQ(listing(),
+            "Line 2: W001  Alternative spelling of VAR_INPUT\n"
+            "Line 3: W004  Alternative spelling of VAR_INTERN\n"
+            "Line 5: E032  END_IF expected\n");
+  SetUp();
+  set_unit_hooks(h);
+  g_open_structure = 2;
+  EXPECT_EQ(kDispatchProgram,
+            both_passes("FUNCTION_BLOCK B\nVARINPUT x; END_VAR;\nVAROUTPUT y; END_VAR;\n"
+                        "VAROUTPUT_X z;\ny := x;\nEND_FUNCTION_BLOCK\nPROGRAM p\n"));
+  EXPECT_EQ(listing(),
+            "Line 2: W001  Alternative spelling of VAR_INPUT\n"
+            "Line 3: W002  Alternative spelling of VAR_OUTPUT\n"
+            "Line 6: E034  END_CASE expected\n");
+  EXPECT_EQ(find_block_unit("B")->local_count, 2);  // the unknown word ended the sections
+  set_unit_hooks(saved);
 }
 
 TEST_F(UnitPassTest, LibraryStatementsAfterAUnitGiveE016) {
