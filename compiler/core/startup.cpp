@@ -20,6 +20,7 @@
 #include "symbols.h"
 #include "units/library.h"
 #include "units/listing.h"
+#include "units/units.h"
 #include "version.h"
 
 namespace lumo {
@@ -239,6 +240,8 @@ void reset_all_modules() {
   symbols_reset();
   log_reset();
   reader_reset();
+  libraries_reset();
+  units_reset();
   set_reserved_check(reserved_at_declaration);
 }
 
