@@ -3,32 +3,37 @@
 #include "mainpath.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "codes.h"
+#include "declarations/declarations.h"
 #include "log.h"
 #include "messages.h"
+#include "reader/reader.h"
 #include "settings.h"
 #include "symbols.h"
 #include "units/library.h"
+#include "units/units.h"
 #include "version.h"
 
 namespace lumo {
+
+MainPathState g_main;
 
 namespace {
 
 constexpr int kPathScanLength = 128;   // characters of the source path checked for non-ASCII
 constexpr unsigned char kFirstNonAscii = 0x80;
 constexpr int kCodeE805 = -1805;
+constexpr int kCodeE806 = -1806;
 constexpr int kCodeS901 = -16901;
+constexpr int kCodeW041 = W(41);
+constexpr int kResourceListsKq = 3;     // KQ3 and KQ7 groups
+constexpr int kResourceListsObrix = 1;
 
 const char* const kStandardLibraries[] = {"standard.lib", "timer.lib", "memory.lib",
                                           "devices.lib"};
-
-struct MainPathState {
-  FILE* source;
-};
-MainPathState g_main;
 
 void banner_with_empty_line() {
   char text[128];
@@ -46,13 +51,9 @@ void check_library_installation() {
   log_step("Library Check is done, no errors");
 }
 
-void close_source() {
-  if (g_main.source) std::fclose(g_main.source);
-  g_main.source = nullptr;
-}
-
 // Opens (or re-opens) the error listing and the source. The listing is created once and then
-// re-opened for appending, so that the messages of the first steps stay in it.
+// re-opened for appending, so that the messages of the first steps stay in it and still match
+// the counters they raised.
 bool open_listing_and_source(bool reopen) {
   bool listing_ok;
   if (reopen) {
@@ -62,9 +63,9 @@ bool open_listing_and_source(bool reopen) {
   } else {
     listing_ok = listing_open(g_run.files.err);
   }
-  close_source();
-  g_main.source = std::fopen(g_run.files.source, "rb");
-  if (listing_ok && g_main.source) return true;
+  source_close();
+  const bool source_ok = source_open(g_run.files.source) == 1;
+  if (listing_ok && source_ok) return true;
   report_code(kCodeE805, -1);
   return false;
 }
@@ -79,6 +80,22 @@ void scan_source_path() {
   }
 }
 
+// The per-model output-resource lists. False when they cannot be allocated.
+bool create_resource_lists() {
+  std::free(g_main.resources);
+  g_main.resources = nullptr;
+  g_main.resource_count = 0;
+  const int model = g_run.effective_model;
+  int count = 0;
+  if (is_kq3_group(model) || is_kq7_group(model)) count = kResourceListsKq;
+  if (model == kOBRIX) count = kResourceListsObrix;
+  if (count == 0) return true;
+  g_main.resources = static_cast<ResourceList*>(std::calloc(count, sizeof(ResourceList)));
+  if (!g_main.resources) return false;
+  g_main.resource_count = count;
+  return true;
+}
+
 void log_file_names() {
   log_step("Paths and names of the relevant files:");
   const char* names[] = {g_run.files.source, g_run.files.zw, g_run.files.vhd,
@@ -88,16 +105,49 @@ void log_file_names() {
   log_step("Initialsation finished");
 }
 
+void close_output_files() {
+  for (FILE*& f : g_main.outputs) {
+    if (f) std::fclose(f);
+    f = nullptr;
+  }
+}
+
 void close_all_files() {
-  close_source();
+  source_close();
+  close_output_files();
   listing_close();
 }
 
-// Front end: program units, declarations, configuration, output files, variable chain and the
-// statement scan. Returns 1 to go on, 0 to end the compile, kFatal when memory runs out.
-int run_front_end() {
-  log_phase("Compiler front-end starts");
-  return 1;
+// Creates the destination files in order. When one fails, those already created are closed
+// again and E806 names the failing one; compiling goes on without them.
+void create_output_files() {
+  log_step("Opening all destination files");
+  const char* names[kOutFileCount] = {g_run.files.vhd, g_run.files.mem, g_run.files.netinfo,
+                                      g_run.files.scn, g_run.files.pin};
+  for (int i = 0; i < kOutFileCount; ++i) {
+    g_main.outputs[i] = std::fopen(names[i], "w+");
+    if (g_main.outputs[i]) continue;
+    close_output_files();
+    msg_arg(names[i]);
+    report_code(kCodeE806, -1);
+    return;
+  }
+}
+
+// Ends the front end after the declaration part: W041 for units without PROGRAM, E901 after
+// declaration errors. True when the compile goes on.
+bool declarations_allow_going_on(int declarations) {
+  if (declarations == kDeclUnitsOnly) {
+    if (units_without_program()) report_code(kCodeW041, -1);
+    return false;
+  }
+  if (declarations != kDeclProgram) return false;
+  if (error_count() != 0) {
+    report_code(kMsgE901, -1);
+    g_msg.counters[kCntErrors] = kErrorListLimit;
+    return false;
+  }
+  return true;
 }
 
 // Initialisation and front end. Returns the driver's result.
@@ -111,6 +161,11 @@ int compile_driver() {
   scan_source_path();
   symtab_make_current(&g_sym.program);
   report_code(open_library("standard.lib"), -1);
+  if (!create_resource_lists()) {
+    out_of_memory_line();
+    close_all_files();
+    return kFatal;
+  }
   log_file_names();
   if (!open_listing_and_source(true)) {
     close_all_files();
@@ -140,6 +195,37 @@ int compile_driver() {
 }
 
 }  // namespace
+
+void mainpath_reset() {
+  close_output_files();
+  std::free(g_main.resources);
+  std::memset(&g_main, 0, sizeof g_main);
+}
+
+FILE* output_file(int which) {
+  if (which < 0 || which >= kOutFileCount) return nullptr;
+  return g_main.outputs[which];
+}
+
+int run_front_end() {
+  log_phase("Compiler front-end starts");
+  log_step("Reading all function and function_block names");
+  install_declaration_readers();
+  int r = unit_pass();
+  if (r == kFatal) return kFatal;
+  if (r <= 0) {
+    if (r < 0) report_code(r, current_line());
+    return 0;
+  }
+  log_step("Reading all declaration");
+  r = declaration_pass();
+  if (r == kFatal) return kFatal;
+  if (r == kDeclNothing) return 0;
+  log_step("Reading all configuration (e.g. Timer)");
+  if (!declarations_allow_going_on(r)) return 0;
+  create_output_files();
+  return 1;
+}
 
 int run_main_path() {
   banner_with_empty_line();

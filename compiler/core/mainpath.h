@@ -2,11 +2,46 @@
 // generation for the KQ3 group, OBRIX and the KQ7 group.
 #pragma once
 
+#include <cstdio>
+
 namespace lumo {
 
 // 1 after a compile without errors, 0 after declaration errors or when the listing or the source
 // cannot be opened, kFatal when memory runs out, kStatementErrors (-1000) when the statement
 // scan or the post-check found errors (the start-up then ends at once, without banner).
 int run_main_path();
+
+// The destination files created by the front end, in the order they are created.
+enum OutputFile : int {
+  kOutVhd = 0, kOutMem, kOutNetinfo, kOutScn, kOutPin, kOutFileCount,
+};
+
+// One per-model output-resource list, filled by the synthesis and output passes.
+struct ResourceNode;
+struct ResourceList {
+  ResourceNode* head;
+  ResourceNode* tail;
+  int count;
+};
+
+// Run state of the driver (reset by mainpath_reset()).
+struct MainPathState {
+  FILE* outputs[kOutFileCount];  // open destination files, null when not created
+  ResourceList* resources;       // the model's output-resource lists
+  int resource_count;            // 3 for the KQ3 and KQ7 groups, 1 for OBRIX
+};
+
+extern MainPathState g_main;
+
+// Closes the destination files and frees the resource lists; the state is cleared.
+void mainpath_reset();
+
+// The open destination file, or null when it was not created (E806) or is closed.
+FILE* output_file(int which);
+
+// The front end on an open source: the program-unit pass, the declaration pass, W041 / E901,
+// and the creation of the destination files. Answers 1 to go on, 0 to end the compile (the
+// error counter decides the result), kFatal when memory ran out.
+int run_front_end();
 
 }  // namespace lumo

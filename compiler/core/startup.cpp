@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "codes.h"
+#include "declarations/declarations.h"
 #include "legacy/legacy.h"
 #include "log.h"
 #include "mainpath.h"
@@ -242,6 +243,8 @@ void reset_all_modules() {
   reader_reset();
   libraries_reset();
   units_reset();
+  declarations_reset();
+  mainpath_reset();
   set_reserved_check(reserved_at_declaration);
 }
 

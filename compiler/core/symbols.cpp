@@ -101,10 +101,27 @@ int index_lowest(const SymbolTable* t, const char* name, int lo, int hi) {
   return best;
 }
 
+bool in_assign_block(const SymbolTable* t, const uint32_t* p) {
+  return t && t->assign_block && p >= t->assign_block &&
+         p < t->assign_block + t->assign_block_words;
+}
+
+// Frees a table's block of assignment arrays; the records that pointed into it lose theirs.
+void release_assign_block(SymbolTable* t) {
+  if (!t->assign_block) return;
+  for (int i = 0; t->records && i < t->capacity; ++i) {
+    if (in_assign_block(t, t->records[i].assign_array)) t->records[i].assign_array = nullptr;
+  }
+  std::free(t->assign_block);
+  t->assign_block = nullptr;
+  t->assign_block_words = 0;
+}
+
 void free_record_texts(Symbol& s) {
   std::free(s.member_list);
   std::free(s.message_text);
-  std::free(s.assign_array);
+  // An array inside a table's block is released with the block (symbols_release).
+  if (!in_assign_block(&g_sym.program, s.assign_array)) std::free(s.assign_array);
   s.member_list = nullptr;
   s.message_text = nullptr;
   s.assign_array = nullptr;
@@ -123,14 +140,21 @@ int no_memory() {
   return kFatal;
 }
 
+// Copies at most size - 1 characters and always ends the name.
 void copy_name(char* dst, size_t size, const char* src) {
-  std::snprintf(dst, size, "%s", src ? src : "");
+  size_t n = src ? std::strlen(src) : 0;
+  if (n >= size) n = size - 1;
+  if (n > 0) std::memcpy(dst, src, n);
+  dst[n] = '\0';
 }
 
 }  // namespace
 
 bool symtab_init(SymbolTable* t, Symbol* records, int capacity, int first_user) {
   symtab_free_index(t);
+  std::free(t->assign_block);
+  t->assign_block = nullptr;
+  t->assign_block_words = 0;
   t->records = records;
   t->capacity = capacity;
   t->first_user = first_user;
@@ -164,6 +188,7 @@ SymbolTable* symtab_current() { return g_sym.current.table; }
 
 void symbols_release(SymbolTable* t) {
   if (!t || !t->records) return;
+  release_assign_block(t);
   for (int i = 0; i < t->capacity; ++i) free_record_texts(t->records[i]);
 }
 
@@ -363,11 +388,21 @@ void reset_synthesis_fields(int index, bool full) {
 
 int allocate_assignment_arrays(int first, int last) {
   SymbolTable* t = symtab_current();
+  release_assign_block(t);
   const size_t words = static_cast<size_t>(last + 1) + 1;
-  for (int i = first; i <= last && i < t->capacity; ++i) {
+  if (first < 0) first = 0;
+  if (last >= t->capacity) last = t->capacity - 1;
+  if (last < first) return 1;
+  for (int i = first; i <= last; ++i) {
     std::free(t->records[i].assign_array);
-    t->records[i].assign_array = static_cast<uint32_t*>(std::calloc(words, sizeof(uint32_t)));
-    if (!t->records[i].assign_array) return no_memory();
+    t->records[i].assign_array = nullptr;
+  }
+  const size_t total = words * static_cast<size_t>(last - first + 1);
+  t->assign_block = static_cast<uint32_t*>(std::calloc(total, sizeof(uint32_t)));
+  if (!t->assign_block) return no_memory();
+  t->assign_block_words = total;
+  for (int i = first; i <= last; ++i) {
+    t->records[i].assign_array = t->assign_block + words * static_cast<size_t>(i - first);
   }
   return 1;
 }

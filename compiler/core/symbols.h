@@ -2,6 +2,7 @@
 // qualified-name alias list. All operations work on the current table (see SymbolContext).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "limits.h"
@@ -96,6 +97,8 @@ struct SymbolTable {
   int first_user;
   int count;                // records in use = index of the next free record
   struct SymbolIndex* index;  // case-insensitive hash index, owned
+  uint32_t* assign_block;     // one zeroed block holding the records' assignment arrays, owned
+  size_t assign_block_words;
 };
 
 // The current-table context: every operation below works on this table.
@@ -166,6 +169,8 @@ int names_equal(const char* a, const char* b);             // 0 equal, 1 otherwi
 void rename_symbol(int index, const char* name);           // keeps the index in step
 
 void reset_synthesis_fields(int index, bool full);
+// One zeroed block for all arrays of the range (replacing those of an earlier call on the
+// table); pages that are never written cost no memory.
 int allocate_assignment_arrays(int first, int last);       // 1 or kFatal
 int make_unique_member_name(int index, const char* suffix, char* out);  // 1 or 0
 int alias_of(const char* qualified, char* out);            // 1 or 0

@@ -83,6 +83,8 @@ void link_members(const AliasGroup& g, int group_index) {
 
 }  // namespace
 
+namespace decl_detail {
+
 int read_alias_group(const char* name, int line) {
   AliasGroup g{};
   int c = skip_white_space();
@@ -120,5 +122,7 @@ int read_alias_group(const char* name, int line) {
   if (index >= 0) link_members(g, index);
   return 1;
 }
+
+}  // namespace decl_detail
 
 }  // namespace lumo

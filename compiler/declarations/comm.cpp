@@ -82,18 +82,19 @@ int clamp_to_int(int64_t v) {
 // number := constant, within lowest..highest. Answers 1 with the value, -1 after E146 or E000
 // (reported, the rest skipped). `next` gets the character after the number (not consumed).
 int read_number(int64_t lowest, int64_t highest, int64_t* value, int* next) {
+  const int line = line_of_next_word();
   char text[kCommWordMax + 1];
   int length = read_plain_word(text, kCommWordMax, next);
   Constant k{};
   if (length > 0) read_constant(text, &k);
   if (length <= 0 || k.end != kConstComplete) {
-    if (!k.reported) report_code(kSyntaxError, current_line());
+    if (!k.reported) report_code(kSyntaxError, line);
     skip_declaration();
     return -1;
   }
   if (k.value < lowest || k.value > highest) {
     msg_number(clamp_to_int(k.value));
-    report_code(kConstantRange, current_line());
+    report_code(kConstantRange, line);
     skip_declaration();
     return -1;
   }
@@ -101,13 +102,13 @@ int read_number(int64_t lowest, int64_t highest, int64_t* value, int* next) {
   return 1;
 }
 
-// The ';' after a value: consumed, or `code` reported and the rest skipped.
-bool value_end(int next, int code) {
+// The ';' after a value: consumed, or `code` reported at `line` and the rest skipped.
+bool value_end(int next, int code, int line) {
   if (next == ';') {
     read_char();
     return true;
   }
-  report_code(code, current_line());
+  report_code(code, line);
   skip_declaration();
   return false;
 }
@@ -215,11 +216,12 @@ void read_address(int keyword, uint8_t* setting, uint16_t given_bit) {
   if (!read_equals()) return;
   int64_t value = 0;
   int next = kEof;
+  const int line = current_line();
   if (read_number(0, kAddressMax, &value, &next) < 0) return;
-  if (!value_end(next, kSyntaxError)) return;
+  if (!value_end(next, kSyntaxError, line)) return;
   if (value == kAddressRefused) {
     msg_number(kAddressRefused);
-    report_code(kConstantInvalid, current_line());
+    report_code(kConstantInvalid, line);
     return;
   }
   *setting = static_cast<uint8_t>(value);
@@ -252,8 +254,9 @@ void read_cycle() {
   if (!read_equals()) return;
   int64_t value = 0;
   int next = kEof;
+  const int line = current_line();
   if (read_number(kCycleMin, kCycleMax, &value, &next) < 0) return;
-  if (!value_end(next, kSemicolonMissing)) return;
+  if (!value_end(next, kSemicolonMissing, line)) return;
   g_comm.cycle = static_cast<uint16_t>(value | kCycleGivenBit);
   g_comm.given |= kGivenCycle;
 }
@@ -267,7 +270,7 @@ void read_network_type() {
     report_code(code, line);  // W810
     code = kNetTorvane;
   }
-  if (!value_end(next, kSemicolonMissing)) return;
+  if (!value_end(next, kSemicolonMissing, line)) return;
   if (g_comm.network != kNetNone && g_comm.network != code) {
     report_with(kAssignedAlready, line, key_name(kKwNetworkType));
     return;
@@ -287,7 +290,7 @@ void read_serial_parameter(const CommTableRow* table, int* setting) {
   const int line = current_line();
   int next = kEof;
   int code = read_table_name(table, &next);
-  if (!value_end(next, kSemicolonMissing)) return;
+  if (!value_end(next, kSemicolonMissing, line)) return;
   if (code < 0) {
     report_code(code, line);  // E831, E832
     return;
@@ -336,6 +339,7 @@ bool model_has_ip(int requested) {
 // boolean-value := '=' ( TRUE | FALSE ) ';'
 int read_boolean_key_value() {
   if (!read_equals()) return 0;
+  const int line = line_of_next_word();
   char word[kCommWordMax + 1];
   int next = kEof;
   int length = read_plain_word(word, kCommWordMax, &next);
@@ -343,11 +347,11 @@ int read_boolean_key_value() {
   if (length > 0 && std::strcmp(word, "TRUE") == 0) value = kBoolTrue;
   if (length > 0 && std::strcmp(word, "FALSE") == 0) value = kBoolFalse;
   if (value == 0) {
-    report_code(kSyntaxError, current_line());
+    report_code(kSyntaxError, line);
     skip_declaration();
     return 0;
   }
-  if (!value_end(next, kSyntaxError)) return 0;
+  if (!value_end(next, kSyntaxError, line)) return 0;
   return value;
 }
 

@@ -68,6 +68,8 @@ void skip_declaration();
 // After a declaration or key value: ';' is consumed and answers 1; anything else reports E025
 // (the character stays unread) and answers 0; the end of the file reports E911, answers -1.
 int require_semicolon();
+// The line of the next word (white space and comments before it skipped).
+int line_of_next_word();
 // Reads the next word quietly (a plain word of at most `limit` characters, cut at a '.'), for
 // looking at keywords. Answers its length, 0 for none, kTooLong. `next` gets the following
 // character (not consumed).

@@ -35,6 +35,7 @@ bool ends_program_name(int c) {
 
 // program-header := PROGRAM name — "PROGRAM" already read by the unit dispatch.
 void read_program_header() {
+  const SourcePos start = source_tell();
   const int line = current_line();
   int c = read_char();
   while (c == ' ' || c == '\t' || c == '\r') c = read_char();
@@ -48,6 +49,13 @@ void read_program_header() {
   }
   if (c != kEof) unread_char();
   name[n] = '\0';
+  bool alternative = false;
+  if (n > 0 && keyword_lookup(name, &alternative) != kNoKeyword) {
+    // The name is missing: the word is the first key or section of the declaration part.
+    source_seek(start);
+    n = 0;
+    name[0] = '\0';
+  }
   std::snprintf(g_decl.program_name, sizeof g_decl.program_name, "%.*s", kProgramNameMax, name);
   if (n == 0) {
     report_code(kProgramNameMissing, line);
@@ -179,12 +187,26 @@ int section_list(int cls) {
   return after_section(read_list_section(cls, flags, kContextProgram));
 }
 
+// VAR_INTERN / VAR: a section that had to stop is reported and the loop goes on after its
+// END_VAR, so that its remaining declarations are not taken for statements.
+int section_intern() {
+  int mods = read_modifier(kClsIntern, kContextProgram);
+  uint8_t flags = static_cast<uint8_t>(mods < 0 ? 0 : mods);
+  int r = read_list_section(kClsIntern, flags, kContextProgram);
+  if (r == kFatal) return kFatal;
+  if (r < 0) {
+    report_code(r, current_line());
+    if (r == kUnexpectedEof) return kEndPart;
+    return skip_to_keyword("END_VAR") == 1 ? kGoOn : kEndPart;  // also takes its ';'
+  }
+  require_semicolon();
+  return kGoOn;
+}
+
 int section_analog(int keyword, int line) {
   if (!model_has_analog_section()) {
     report_with(kNotForThisPlc, line, kKeywordNames[keyword]);
-    if (skip_to_keyword("END_VAR") != 1) return kEndPart;
-    require_semicolon();
-    return kGoOn;
+    return skip_to_keyword("END_VAR") == 1 ? kGoOn : kEndPart;  // also takes its ';'
   }
   g_decl.analog_used = true;
   return after_section(read_named_section(kClsAdc, 0));
@@ -202,7 +224,7 @@ int act_on(int keyword, int line) {
     case kKwVarInput: return section_input();
     case kKwVarOutput: return section_output();
     case kKwVarInOut: return after_section(read_named_section(kClsInOut, 0));
-    case kKwVarIntern: return section_list(kClsIntern);
+    case kKwVarIntern: return section_intern();
     case kKwVarAlias: return after_section(read_named_section(kClsAlias, 0));
     case kKwVarMessage: return after_section(read_named_section(kClsMessage, 0));
     case kKwVarTimer: return after_section(read_named_section(kClsTimer, 0));

@@ -88,6 +88,7 @@ int alternative_spelling_warning(int keyword) {
 // modifier := [ CONSTANT | RETAIN | R_EDGE | F_EDGE ]
 int read_modifier(int cls, int context) {
   SourcePos start = source_tell();
+  const int line = line_of_next_word();
   char word[kDeclWordMax + 1];
   int next = kEof;
   int length = read_quiet_word(word, kDeclWordMax, &next);
@@ -96,7 +97,7 @@ int read_modifier(int cls, int context) {
       if (std::strcmp(word, m.name) != 0) continue;
       bool class_ok = cls >= 0 && cls < 32 && (m.classes & (1u << cls)) != 0;
       if (class_ok && (m.contexts & context) != 0) return m.flag;
-      report_with(kModifierRefused, current_line(), word);
+      report_with(kModifierRefused, line, word);
       return -1;
     }
   }

@@ -125,6 +125,7 @@ struct NamedDeclaration {
   int pin_kind;
   char message[kMessageTextMax + 4];  // the text with both quotes and a line feed
   char pin_word[kPinWordMax + 2];     // the port text of E651
+  bool ended_at_line_end;             // a message text without its closing quote
 };
 
 // width := '(' digits ')' — the '(' already consumed.
@@ -211,7 +212,7 @@ int read_message_text(NamedDeclaration* d) {
     c = read_char();
     if (c == '"') break;
     if (c == '\n' || c == kEof) {
-      if (c != kEof) unread_char();
+      d->ended_at_line_end = true;  // the declaration ends with its line
       return report_code(kMessageTooLong, d->line);
     }
     if (n - 1 < kMessageTextMax) {
@@ -292,7 +293,7 @@ int create_named(const NamedDeclaration& d, uint8_t modifiers) {
   }
   if (d.pin > 0) {
     mark_pin_used(sym(index).pin);
-    if (d.pin > kPinNumberMask) note_expansion_user(d.pin, d.name);
+    if ((d.pin >> kPinRowShift) == kPinRowExpansion) note_expansion_user(d.pin, d.name);
   }
   return 1;
 }
@@ -312,7 +313,11 @@ bool named_name_ok(const NamedDeclaration& d) {
 
 // One declaration after its name. Answers 1 to go on, a negative section-ending code, kFatal.
 int read_one_named(NamedDeclaration* d, uint8_t modifiers) {
-  if (read_named_parts(d) < 0 || !named_name_ok(*d)) {
+  if (read_named_parts(d) < 0) {
+    if (!d->ended_at_line_end) skip_declaration();
+    return 1;
+  }
+  if (!named_name_ok(*d)) {
     skip_declaration();
     return 1;
   }
@@ -377,6 +382,7 @@ int create_list_names(int cls, uint8_t modifiers, int context, const TypeClause&
     int r = read_word(name, sizeof name, kIdentifierMax, kWordNames);
     if (r == kWordEof) return kUnexpectedEof;
     const int line = current_line();
+    if (r == kWordError) return 1;  // reported; the caller skips the declaration
     if (r == kWordRead && std::strcmp(name, ",") == 0) {
       report_code(kSyntaxError, line);
       continue;

@@ -26,8 +26,6 @@ bool table_is_full();
 bool is_keyword_any_case(const char* name);
 // END_VAR, or ENDVAR with W011 at `line`.
 bool is_end_var(const char* word, int line);
-// The line of the next word (white space and comments before it skipped).
-int line_of_next_word();
 
 // alias-group := '[' member { ',' member } ']' ';' — after the group's name. Answers 1 to go on,
 // a negative section-ending code (not reported), kFatal.

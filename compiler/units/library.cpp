@@ -65,7 +65,9 @@ struct ParsedEntry {
 enum ReadResult : int { kReadOk = 1, kReadMalformed = 0 };
 
 void set_message_name(const char* name) {
-  std::snprintf(g_lib.message_name, sizeof g_lib.message_name, "%s", name);
+  // Longer names are cut to the message slot.
+  constexpr int kShown = static_cast<int>(sizeof g_lib.message_name) - 1;
+  std::snprintf(g_lib.message_name, sizeof g_lib.message_name, "%.*s", kShown, name);
   msg_arg(g_lib.message_name);
 }
 
