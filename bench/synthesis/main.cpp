@@ -3,8 +3,13 @@
 // against the table by enumeration, and time and memory are compared with the reference figures
 // of the folder's README.
 //
-//   bench_synthesis [--dir D] [--readme R] [--level complete|espresso|both] [--min-inputs N]
-//                   [--max-inputs N] [--espresso-max-inputs N] [--only NAME]
+// A second section reads the same functions as legacy-dialect assignments (the expressions
+// folder), parses each with the Boolean parser and runs minimise() at both levels, the whole
+// path of one equation, checking the written cover (in its polarity) against the truth table.
+//
+//   bench_synthesis [--dir D] [--readme R] [--expressions E] [--section functions|expressions|both]
+//                   [--level complete|espresso|both] [--min-inputs N] [--max-inputs N]
+//                   [--espresso-max-inputs N] [--only NAME]
 #include <zlib.h>
 
 #include <algorithm>
@@ -18,8 +23,13 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/settings.h"
+#include "core/symbols.h"
+#include "reader/reader.h"
+#include "synthesis/expr.h"
 #include "synthesis/minimise.h"
+#include "synthesis/parser.h"
 #include "synthesis/synthesis.h"
 
 using namespace lumo;
@@ -204,11 +214,133 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// ---- the expressions section ----------------------------------------------------------------------
+
+// A fresh symbol table holding the variables a0 .. a(u-1) in this order (columns 0 .. u-1).
+bool declare_inputs(int u) {
+  symbols_reset();
+  enter_keywords();
+  for (int i = 0; i < u; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "a%d", i);
+    AddSymbolArgs a{};
+    a.name = name;
+    a.cls = kClsIntern;
+    a.type_word = kTypeBit;
+    a.width = 1;
+    if (add_symbol(a) != 1) return false;
+  }
+  return true;
+}
+
+// Opens the expression file and reads its right side (after ":="). Null on failure.
+ExprNode* read_expression(const std::string& path) {
+  reader_reset();
+  if (source_open(path.c_str()) != 1) return nullptr;
+  int previous = 0;
+  for (int c = read_char(); c != kEof; c = read_char()) {
+    if (previous == ':' && c == '=') return parse_expression();
+    previous = c;
+  }
+  return nullptr;
+}
+
+// True when the cover, in its polarity, gives the function's output on every row. Column j of
+// the cover is variable a<j>, which receives bit (u - 1 - j) of the row number.
+bool result_matches(const MinimiseResult& r, const Function& fn) {
+  const CubeTable* t = r.table;
+  int u = fn.inputs;
+  std::vector<uint64_t> on(fn.outputs.size(), 0);
+  if (t->constant == kConstantTrue) {
+    for (auto& w : on) w = ~0ULL;
+  } else if (t->constant != kConstantFalse) {
+    for (int64_t row = 0; row <= r.last; ++row) {
+      if (!t->present[row] || cube_literal_count(t->rows[row]) == 0) continue;
+      uint64_t fixed = 0;
+      uint64_t free_bits = (1ULL << u) - 1;
+      for (int j = 0; j < t->columns; ++j) {
+        int f = cube_get_local(t->rows[row], j);
+        if (f == kFieldAbsent) continue;
+        uint64_t bit = 1ULL << (u - 1 - t->column_index[j]);
+        free_bits &= ~bit;
+        if (f == kFieldPlain) fixed |= bit;
+      }
+      uint64_t sub = 0;
+      do {
+        uint64_t m = fixed | sub;
+        on[m / 64] |= 1ULL << (m % 64);
+        sub = (sub - free_bits) & free_bits;
+      } while (sub != 0);
+    }
+  }
+  int64_t rows = 1LL << u;
+  for (int64_t w = 0; w < static_cast<int64_t>(on.size()); ++w) {
+    uint64_t got = r.polarity == kPolarityOn ? on[w] : ~on[w];
+    uint64_t mask = (w == static_cast<int64_t>(on.size()) - 1 && rows % 64) ? (1ULL << (rows % 64)) - 1 : ~0ULL;
+    if (((got ^ fn.outputs[w]) & mask) != 0) return false;
+  }
+  return true;
+}
+
+// Parses and minimises every expression whose function was read; answers false when a cover is
+// wrong.
+bool run_expressions(const std::string& dir, const std::vector<Function>& functions,
+                     bool complete, bool espresso, int espresso_max) {
+  std::printf("\nexpressions: parse + minimise() of one equation\n");
+  std::printf("%-16s %2s %-8s %-5s %7s %4s %11s %9s\n", "function", "u", "level", "path", "terms",
+              "pol", "time", "peak MB");
+  bool all_ok = true;
+  for (const Function& fn : functions) {
+    std::string path = dir + "/" + fn.name + ".expr";
+    FILE* probe = std::fopen(path.c_str(), "r");
+    if (probe == nullptr) continue;
+    std::fclose(probe);
+    for (int level : {kMinComplete, kMinEspresso}) {
+      if ((level == kMinComplete && !complete) || (level == kMinEspresso && !espresso)) continue;
+      if (level == kMinEspresso && fn.inputs > espresso_max) continue;
+      if (!declare_inputs(fn.inputs) || pool_reserve() != 1) return false;
+      g_run.min_level = level;
+      ExprNode* tree = read_expression(path);
+      if (tree == nullptr) {
+        std::printf("%-16s cannot parse %s\n", fn.name.c_str(), path.c_str());
+        all_ok = false;
+        continue;
+      }
+      bool sop = is_sum_of_products(tree) != 0 && level == kMinComplete;
+      synth_reset_peak();
+      long long base = g_synth.bytes_in_use;
+      auto t0 = std::chrono::steady_clock::now();
+      MinimiseResult r = minimise(tree);
+      auto t1 = std::chrono::steady_clock::now();
+      if (r.table == nullptr) {
+        std::printf("%-16s %2d %-8s   E802\n", fn.name.c_str(), fn.inputs,
+                    level == kMinComplete ? "COMPLETE" : "ESPRESSO");
+        continue;
+      }
+      bool ok = result_matches(r, fn);
+      all_ok = all_ok && ok;
+      std::printf("%-16s %2d %-8s %-5s %7lld %4d %9.3f ms %9.2f%s\n", fn.name.c_str(), fn.inputs,
+                  level == kMinComplete ? "COMPLETE" : "ESPRESSO", sop ? "SOP" : "table",
+                  static_cast<long long>(cube_term_count(r.table, r.last)), r.polarity,
+                  std::chrono::duration<double>(t1 - t0).count() * 1000,
+                  (g_synth.bytes_peak - base) / 1048576.0, ok ? "" : "  WRONG");
+      std::fflush(stdout);
+      cube_table_free(r.table);
+    }
+  }
+  reader_reset();
+  pool_release();
+  return all_ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string dir = "/work/shared/bench/functions";
   std::string readme = "/work/shared/bench/README.md";
+  std::string expressions = "/work/shared/bench/expressions";
+  bool section_functions = true;
+  bool section_expressions = true;
   std::string only;
   bool complete = true;
   bool espresso = true;
@@ -220,6 +352,11 @@ int main(int argc, char** argv) {
     std::string v = argv[i + 1];
     if (k == "--dir") dir = v;
     if (k == "--readme") readme = v;
+    if (k == "--expressions") expressions = v;
+    if (k == "--section") {
+      section_functions = v == "functions" || v == "both";
+      section_expressions = v == "expressions" || v == "both";
+    }
     if (k == "--only") only = v;
     if (k == "--min-inputs") min_inputs = std::atoi(v.c_str());
     if (k == "--max-inputs") max_inputs = std::atoi(v.c_str());
@@ -230,6 +367,9 @@ int main(int argc, char** argv) {
     }
   }
   synthesis_reset();
+  g_run.effective_model = kRL1;
+  g_run.language = kEnglish;
+  g_msg.language = kEnglish;
   std::map<std::string, Reference> refs = read_references(readme);
   std::vector<std::string> files;
   if (DIR* d = opendir(dir.c_str())) {
@@ -260,6 +400,7 @@ int main(int argc, char** argv) {
   std::printf("%-16s %2s %-8s %7s %7s %7s %11s %9s %8s %8s\n", "function", "u", "level", "ON",
               "OFF", "chosen", "time", "peak MB", "terms/e", "time/e");
   for (const Function& fn : functions) {
+    if (!section_functions) break;
     const Reference* ref = refs.count(fn.name) ? &refs[fn.name] : nullptr;
     for (int li = 0; li < 2; ++li) {
       int level = li == 0 ? kMinComplete : kMinEspresso;
@@ -305,6 +446,9 @@ int main(int argc, char** argv) {
       std::printf("%3d %10.3f %10.4f\n", kv.first, median(term_ratio[li][kv.first]),
                   median(time_ratio[li][kv.first]));
     }
+  }
+  if (section_expressions) {
+    all_ok = run_expressions(expressions, functions, complete, espresso, espresso_max) && all_ok;
   }
   struct rusage ru;
   getrusage(RUSAGE_SELF, &ru);

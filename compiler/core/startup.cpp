@@ -19,6 +19,7 @@
 #include "platform.h"
 #include "settings.h"
 #include "symbols.h"
+#include "synthesis/synthesis.h"
 #include "units/library.h"
 #include "units/listing.h"
 #include "units/units.h"
@@ -245,6 +246,7 @@ void reset_all_modules() {
   units_reset();
   declarations_reset();
   mainpath_reset();
+  synthesis_reset();
   set_reserved_check(reserved_at_declaration);
 }
 

@@ -25,12 +25,17 @@ inline bool same_cube(const Cube& a, const Cube& b) {
 void* espresso_alloc(size_t bytes) { return synth_alloc(bytes, g_synth.espresso_cap); }
 void* espresso_calloc(size_t bytes) { return synth_calloc(bytes, g_synth.espresso_cap); }
 
-// Open-addressing set of row indices keyed by their cubes.
+// Open-addressing set of row indices keyed by their cubes. A slot holds the upper half of the
+// cube's hash beside the row index + 1 (0: empty), so that a probe reads a row only when the
+// hashes agree. Row numbers stay below 2^31 (the working rows are bounded by
+// kEspressoTableBytesMax, a minterm set by 2^kTruthTableInputsMax rows).
 struct CubeHash {
-  int64_t* slots;  // row index + 1, 0 empty
+  uint64_t* slots;
   uint64_t mask;
   const Cube* rows;
 };
+
+constexpr uint64_t kSlotIndexBits = 0xFFFFFFFFULL;
 
 uint64_t hash_cube(const Cube& c) {
   uint64_t h = c.plain * 0x9E3779B97F4A7C15ULL ^ (c.negated + 0x632BE59BD9B4E019ULL) * 0xC2B2AE3D27D4EB4FULL;
@@ -40,7 +45,7 @@ uint64_t hash_cube(const Cube& c) {
 bool hash_init(CubeHash* h, int64_t entries, const Cube* rows) {
   uint64_t size = 16;
   while (size < static_cast<uint64_t>(entries) * 2) size <<= 1;
-  h->slots = static_cast<int64_t*>(espresso_calloc(sizeof(int64_t) * size));
+  h->slots = static_cast<uint64_t*>(espresso_calloc(sizeof(uint64_t) * size));
   h->mask = size - 1;
   h->rows = rows;
   return h->slots != nullptr;
@@ -53,23 +58,29 @@ void hash_free(CubeHash* h) {
 
 // Index of the row equal to `c`, or -1.
 int64_t hash_find(const CubeHash* h, const Cube& c) {
-  for (uint64_t i = hash_cube(c) & h->mask;; i = (i + 1) & h->mask) {
-    int64_t v = h->slots[i];
+  uint64_t key = hash_cube(c);
+  uint64_t tag = key & ~kSlotIndexBits;
+  for (uint64_t i = key & h->mask;; i = (i + 1) & h->mask) {
+    uint64_t v = h->slots[i];
     if (v == 0) return -1;
-    if (same_cube(h->rows[v - 1], c)) return v - 1;
+    int64_t row = static_cast<int64_t>(v & kSlotIndexBits) - 1;
+    if ((v & ~kSlotIndexBits) == tag && same_cube(h->rows[row], c)) return row;
   }
 }
 
 // Inserts row `index` unless an equal row is there; true when inserted.
 bool hash_insert(CubeHash* h, int64_t index) {
   const Cube& c = h->rows[index];
-  for (uint64_t i = hash_cube(c) & h->mask;; i = (i + 1) & h->mask) {
-    int64_t v = h->slots[i];
+  uint64_t key = hash_cube(c);
+  uint64_t tag = key & ~kSlotIndexBits;
+  for (uint64_t i = key & h->mask;; i = (i + 1) & h->mask) {
+    uint64_t v = h->slots[i];
     if (v == 0) {
-      h->slots[i] = index + 1;
+      h->slots[i] = tag | static_cast<uint64_t>(index + 1);
       return true;
     }
-    if (same_cube(h->rows[v - 1], c)) return false;
+    int64_t row = static_cast<int64_t>(v & kSlotIndexBits) - 1;
+    if ((v & ~kSlotIndexBits) == tag && same_cube(h->rows[row], c)) return false;
   }
 }
 
@@ -225,6 +236,10 @@ int64_t max_tree_first(const MaxTree* t) {
   return i - t->size;
 }
 
+// Minterm and row numbers in the covering index. Both stay far below 2^31: a minterm set has at
+// most 2^kTruthTableInputsMax rows, and the working rows are bounded by kEspressoTableBytesMax.
+using CoverIndex = int32_t;
+
 // Covering step over the primes `rows[0..count)`; the minterms are the rows of `set`.
 // chosen[i] = 1 for the rows of the cover. Answers 1 or kFatal.
 int choose_cover(const Cube* rows, int64_t count, const Cube* set, int64_t set_count,
@@ -233,10 +248,10 @@ int choose_cover(const Cube* rows, int64_t count, const Cube* set, int64_t set_c
   uint64_t fixed_dc = ~literals(set[0]);  // columns absent in every minterm row
   CubeHash minterms;
   int64_t* row_start = nullptr;
-  int64_t* row_minterms = nullptr;
+  CoverIndex* row_minterms = nullptr;
   int64_t* cover_count = nullptr;
   int64_t* col_start = nullptr;
-  int64_t* col_rows = nullptr;
+  CoverIndex* col_rows = nullptr;
   int64_t* remaining = nullptr;
   uint8_t* covered = nullptr;
   MaxTree tree = {nullptr, 0};
@@ -258,7 +273,7 @@ int choose_cover(const Cube* rows, int64_t count, const Cube* set, int64_t set_c
         int64_t m = hash_find(&minterms, c);
         if (m >= 0) {
           if (pass == 1) {
-            row_minterms[k] = m;
+            row_minterms[k] = static_cast<CoverIndex>(m);
           } else {
             ++cover_count[m];
           }
@@ -270,13 +285,13 @@ int choose_cover(const Cube* rows, int64_t count, const Cube* set, int64_t set_c
     if (pass == 0) {
       row_start[count] = k;
       total = k;
-      row_minterms = static_cast<int64_t*>(espresso_alloc(sizeof(int64_t) * (total + 1)));
+      row_minterms = static_cast<CoverIndex*>(espresso_alloc(sizeof(CoverIndex) * (total + 1)));
       if (row_minterms == nullptr) goto done;
     }
   }
   // Minterm -> rows.
   col_start = static_cast<int64_t*>(espresso_alloc(sizeof(int64_t) * (set_count + 1)));
-  col_rows = static_cast<int64_t*>(espresso_alloc(sizeof(int64_t) * (total + 1)));
+  col_rows = static_cast<CoverIndex*>(espresso_alloc(sizeof(CoverIndex) * (total + 1)));
   remaining = static_cast<int64_t*>(espresso_alloc(sizeof(int64_t) * (count + 1)));
   covered = static_cast<uint8_t*>(espresso_calloc(set_count + 1));
   if (col_start == nullptr || col_rows == nullptr || remaining == nullptr || covered == nullptr) {
@@ -287,7 +302,7 @@ int choose_cover(const Cube* rows, int64_t count, const Cube* set, int64_t set_c
   for (int64_t m = 0; m < set_count; ++m) cover_count[m] = col_start[m];
   for (int64_t i = 0; i < count; ++i) {
     for (int64_t k = row_start[i]; k < row_start[i + 1]; ++k) {
-      col_rows[cover_count[row_minterms[k]]++] = i;
+      col_rows[cover_count[row_minterms[k]]++] = static_cast<CoverIndex>(i);
     }
   }
   // Essential rows: the only row covering a minterm.

@@ -38,7 +38,7 @@ struct PoolIndex {
   int32_t words0;
   int32_t words1;
   int32_t words2;
-  WalkEntry* stack;  // walk stack: one entry per slot is enough for any walk of one tree
+  WalkEntry* stack;  // walk stack: a walk of one tree holds at most its node count plus one
   int64_t stack_size;
 };
 
@@ -90,7 +90,7 @@ PoolIndex* index_new(int32_t slots) {
   ix->level0 = static_cast<uint64_t*>(std::calloc(ix->words0, sizeof(uint64_t)));
   ix->level1 = static_cast<uint64_t*>(std::calloc(ix->words1, sizeof(uint64_t)));
   ix->level2 = static_cast<uint64_t*>(std::calloc(ix->words2, sizeof(uint64_t)));
-  ix->stack_size = 2 * static_cast<int64_t>(slots) + 2;
+  ix->stack_size = static_cast<int64_t>(slots) + 2;
   ix->stack = static_cast<WalkEntry*>(std::calloc(ix->stack_size, sizeof(WalkEntry)));
   if (ix->level0 == nullptr || ix->level1 == nullptr || ix->level2 == nullptr ||
       ix->stack == nullptr) {

@@ -25,8 +25,6 @@ constexpr int kConstantWordSize = kConstantDigitsMax + 8;
 constexpr int kInlineOperands = 16;
 constexpr int kMembersMax = 16384;  // members of a group or bit array read for a comparison
 
-int g_depth = 0;  // current parenthesis / NOT nesting of parse_expression
-
 void report_here(int code) { report_code(code, current_line()); }
 
 // Next character after white space and comments, consumed (kEof at the end).
@@ -278,13 +276,13 @@ ExprNode* parse_or();
 ExprNode* parse_primary() {
   int c = next_char();
   if (c == '(') {
-    if (g_depth >= kExprNestingMax) {
+    if (g_synth.expr_depth >= kExprNestingMax) {
       report_here(E(3));
       return nullptr;
     }
-    ++g_depth;
+    ++g_synth.expr_depth;
     ExprNode* inner = parse_or();
-    --g_depth;
+    --g_synth.expr_depth;
     if (inner == nullptr) return nullptr;
     if (next_char() != ')') report_here(E(24));  // the character read is not pushed back
     int relation = read_relation();
@@ -338,13 +336,13 @@ ExprNode* parse_not() {
     unread_char();
   }
   if (!negated) return parse_primary();
-  if (g_depth >= kExprNestingMax) {
+  if (g_synth.expr_depth >= kExprNestingMax) {
     report_here(E(3));
     return nullptr;
   }
-  ++g_depth;
+  ++g_synth.expr_depth;
   ExprNode* operand = parse_primary();
-  --g_depth;
+  --g_synth.expr_depth;
   return negate(operand);
 }
 
@@ -576,7 +574,7 @@ int read_relation() {
 }
 
 ExprNode* parse_expression() {
-  g_depth = 0;
+  g_synth.expr_depth = 0;
   return parse_or();
 }
 
@@ -655,6 +653,14 @@ ExprNode* expand_comparison(int variable, ExprNode* operand, int relation) {
   if (rejected != 0) {
     free_tree(operand);
     report_here(rejected);
+    return nullptr;
+  }
+  // Each value becomes one product (a literal per bit and the ANDs and OR joining them, or a
+  // copy of the operand under an optional NOT); a range too large for the node pool is refused.
+  long long per_term = operand != nullptr ? tree_size(operand) + 2 : 3LL * width;
+  if ((last - first + 1) * per_term > kComparisonNodesMax) {
+    free_tree(operand);
+    report_here(E(3));
     return nullptr;
   }
   ExprNode* result = range_tree(operand, operand != nullptr ? nullptr : names, width, first, last);

@@ -11,6 +11,7 @@ namespace lumo {
 
 SynthesisState g_synth = {
     nullptr, 0, 0, 0, 0, nullptr, 0,
+    0,
     true, kPolarityOn, -1,
     nullptr,
     0, 0, kEspressoTableBytesMax, kCompleteTableBytesMax,
@@ -24,6 +25,7 @@ constexpr size_t kBlockHeader = 16;
 void synthesis_reset() {
   pool_release();
   g_synth.refuse_pool_above = 0;
+  g_synth.expr_depth = 0;
   g_synth.minimisation_on = true;
   g_synth.polarity = kPolarityOn;
   g_synth.first_variable = -1;

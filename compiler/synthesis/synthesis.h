@@ -21,6 +21,9 @@ struct SynthesisState {
   PoolIndex* index;           // lowest-free-slot search
   int32_t refuse_pool_above;  // tests: a reservation of more slots fails (0: none refused)
 
+  // Boolean parser
+  int expr_depth;             // parenthesis / NOT nesting of the expression being read
+
   // minimisation
   bool minimisation_on;       // off inside a #NOMIN block
   int polarity;               // of the last minimisation: 1 ON-set, 3 OFF-set

@@ -78,7 +78,7 @@ TEST_F(MinimiseTest, ConstantFalseIsFalseAtEveryLevel) {
   }
 }
 
-TEST_F(MinimiseTest, NomminBlockLeavesTheTermsAsWritten) {
+TEST_F(MinimiseTest, NominBlockLeavesTheTermsAsWritten) {
   set_minimisation(false);
   EXPECT_EQ("ON: a&b | a&!b", minimised(OR(AND(V("a"), V("b")), AND(V("a"), NOT(V("b")))),
                                         kMinComplete));
@@ -147,5 +147,32 @@ TEST_F(MinimiseTest, EspressoTablesBeyondTheCapGiveE802) {
   EXPECT_EQ(baseline, g_synth.bytes_in_use);  // every working table released
   cube_table_free(set);
   truth_table_release(&tt);
+  EXPECT_EQ(0, g_synth.bytes_in_use);
+}
+
+// The limits of the other models: 64 used columns, and enumerated tables of at most
+// kTruthTableInputsMax inputs (a larger one ends the equation with E802, never a huge table).
+TEST_F(MinimiseTest, ColumnAndTableLimitsOfTheOtherModels) {
+  g_run.effective_model = kKQ3;
+  static char names[kInputLimitOther + 1][8];
+  for (int i = 0; i <= kInputLimitOther; ++i) {
+    std::snprintf(names[i], sizeof names[i], "y%d", i);
+    bits({names[i]});
+  }
+  auto chain = [&](int count, int32_t code) {
+    ExprNode* t = V(names[count - 1]);
+    for (int i = count - 2; i >= 0; --i) t = make_node(V(names[i]), t, code);
+    return t;
+  };
+  std::string product = "ON: y0";
+  for (int i = 1; i < kInputLimitOther; ++i) product += "&y" + std::to_string(i);
+  EXPECT_EQ(product, minimised(chain(kInputLimitOther, kExprAnd), kMinComplete));
+  EXPECT_EQ(0, errors());
+  EXPECT_EQ("FALSE", minimised(chain(kInputLimitOther + 1, kExprAnd), kMinComplete));
+  EXPECT_NE(std::string::npos, listing().find("E161"));
+  restart_messages();
+  EXPECT_EQ("null", minimised(chain(kTruthTableInputsMax + 1, kExprXor), kMinComplete));
+  EXPECT_NE(std::string::npos, listing().find("E802  Memory limit exceeded"));
+  EXPECT_EQ(0, pool_in_use());
   EXPECT_EQ(0, g_synth.bytes_in_use);
 }

@@ -328,3 +328,111 @@ TEST(SynthesisProperty, CompleteOnRandomTermLists) {
     cube_table_free(table);
   }
 }
+
+// Random trees through minimise() at every level: the written cover, in its polarity, is the
+// tree's function on every row (sums of products, constants and contradictions included).
+class MinimiseProperty : public SynthTest {};
+
+namespace {
+
+ExprNode* random_tree(std::mt19937& rng, int depth, const char* const* names, int vars) {
+  int pick = static_cast<int>(rng() % 10);
+  if (depth == 0 || pick < 3) {
+    if (rng() % 12 == 0) return make_constant_leaf(rng() % 2 ? kLeafOne : kLeafZero, 0);
+    return make_leaf(names[rng() % vars]);
+  }
+  if (pick == 3) return make_node(random_tree(rng, depth - 1, names, vars), nullptr, kExprNot);
+  int32_t code = pick < 6 ? kExprOr : pick < 9 ? kExprAnd : kExprXor;
+  ExprNode* left = random_tree(rng, depth - 1, names, vars);
+  return make_node(left, random_tree(rng, depth - 1, names, vars), code);
+}
+
+// Value of a cover on one row (fields per global column), in the cover's polarity.
+int cover_value(const MinimiseResult& r, const std::vector<uint8_t>& fields) {
+  const CubeTable* t = r.table;
+  int on;
+  if (t->constant == kConstantTrue) {
+    on = 1;
+  } else if (t->constant == kConstantFalse) {
+    on = 0;
+  } else {
+    on = 0;
+    for (int64_t row = 0; row <= r.last && !on; ++row) {
+      if (!t->present[row] || cube_literal_count(t->rows[row]) == 0) continue;
+      bool match = true;
+      for (int j = 0; j < t->columns && match; ++j) {
+        int f = cube_get_local(t->rows[row], j);
+        if (f != kFieldAbsent) match = fields[t->column_index[j]] == f;
+      }
+      on = match ? 1 : 0;
+    }
+  }
+  return r.polarity == kPolarityOn ? on : 1 - on;
+}
+
+}  // namespace
+
+TEST_F(MinimiseProperty, EveryLevelKeepsTheFunctionOfRandomTrees) {
+  static const char* const kNames[] = {"p", "q", "r", "s", "t"};
+  bits({"p", "q", "r", "s", "t"});
+  const int columns = column_count();
+  std::mt19937 rng(1234);
+  for (int trial = 0; trial < 300; ++trial) {
+    ExprNode* tree = random_tree(rng, 1 + trial % 5, kNames, 2 + trial % 4);
+    for (int level : {kMinNone, kMinEspresso, kMinComplete}) {
+      g_run.min_level = level;
+      MinimiseResult r = minimise(copy_tree(tree));
+      ASSERT_NE(nullptr, r.table);
+      std::vector<uint8_t> fields(columns, 0);
+      for (int row = 0; row < 32; ++row) {
+        for (int j = 0; j < 5; ++j) fields[j] = (row >> j) & 1 ? kFieldPlain : kFieldNegated;
+        ASSERT_EQ(eval_tree(tree, fields.data(), columns), cover_value(r, fields))
+            << tree_text(tree) << " level " << level << " row " << row;
+      }
+      cube_table_free(r.table);
+    }
+    free_tree(tree);
+  }
+  EXPECT_EQ(0, errors());
+  EXPECT_EQ(0, pool_in_use());
+  EXPECT_EQ(0, g_synth.bytes_in_use);
+}
+
+// The same row-for-row comparison on a few larger functions (7 and 8 inputs), where the merge
+// passes run over several levels and the covering step has real choices to make.
+TEST(SynthesisProperty, BothMinimisersOnLargerRandomFunctions) {
+  synthesis_reset();
+  std::mt19937_64 rng(99);
+  for (int trial = 0; trial < 12; ++trial) {
+    int u = 7 + trial % 2;
+    int rows = 1 << u;
+    std::vector<uint64_t> outputs(rows / 64);
+    for (uint64_t& w : outputs) {
+      w = rng();
+      if (trial % 3 == 1) w &= rng() & rng();  // sparse
+      if (trial % 3 == 2) w |= rng() | rng();  // dense
+    }
+    TruthTable tt;
+    ASSERT_EQ(1, truth_table_from_outputs(outputs.data(), u, &tt));
+    for (int value : {1, 0}) {
+      std::vector<Row> minterms;
+      for (int r = 0; r < rows; ++r) {
+        if (static_cast<int>((outputs[r / 64] >> (r % 64)) & 1) == value) minterms.push_back(minterm_row(u, r));
+      }
+      if (minterms.empty() || static_cast<int>(minterms.size()) == rows) continue;
+      for (int level : {kMinComplete, kMinEspresso}) {
+        CubeTable* set = minterm_table(&tt, value, 0, kEspressoTableBytesMax);
+        int64_t last = level == kMinComplete
+                           ? minimise_complete(set->count - 1, u, &set)
+                           : minimise_espresso(int64_t{u} << (u - 1), set->count - 1, u, u, &set);
+        ASSERT_GE(last, 0);
+        std::vector<Row> got = rows_of(set, last);
+        cube_table_free(set);
+        std::vector<Row> want = level == kMinComplete ? plain_complete(minterms) : plain_espresso(minterms);
+        EXPECT_EQ(want, got) << "trial " << trial << " u " << u << " value " << value << " level " << level;
+      }
+    }
+    truth_table_release(&tt);
+  }
+  EXPECT_EQ(0, g_synth.bytes_in_use);
+}

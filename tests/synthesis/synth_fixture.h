@@ -26,10 +26,7 @@ class SynthTest : public ::testing::Test {
 
   void SetUp() override {
     dir_ = lumo_test::scratch_dir("synthesis");
-    lumo::messages_reset();
-    lumo::g_msg.language = lumo::kEnglish;
-    lumo::g_msg.header_written = true;
-    ASSERT_TRUE(lumo::listing_open((dir_ + "/t.err").c_str()));
+    restart_messages();
     lumo::symbols_reset();
     lumo::enter_keywords();
     lumo::reader_reset();
@@ -44,6 +41,14 @@ class SynthTest : public ::testing::Test {
     lumo::synthesis_reset();
     lumo::listing_close();
     lumo::symbols_reset();
+  }
+
+  // Counters cleared and an empty error listing in English.
+  void restart_messages() {
+    lumo::messages_reset();
+    lumo::g_msg.language = lumo::kEnglish;
+    lumo::g_msg.header_written = true;
+    ASSERT_TRUE(lumo::listing_open((dir_ + "/t.err").c_str()));
   }
 
   // Declares one-bit variables.
