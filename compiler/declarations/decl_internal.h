@@ -71,8 +71,8 @@ int require_semicolon();
 // The line of the next word (white space and comments before it skipped).
 int line_of_next_word();
 // Reads the next word quietly (a plain word of at most `limit` characters, cut at a '.'), for
-// looking at keywords. Answers its length, 0 for none, kTooLong. `next` gets the following
-// character (not consumed).
+// looking at keywords. A '=' ends the word, and the position is left at the '='. Answers its
+// length, 0 for none, kTooLong. `next` gets the following character (not consumed).
 int read_quiet_word(char* buf, int limit, int* next);
 
 }  // namespace lumo::decl_detail

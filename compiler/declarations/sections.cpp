@@ -46,7 +46,19 @@ int require_semicolon() {
 }
 
 int read_quiet_word(char* buf, int limit, int* next) {
+  line_of_next_word();
+  const SourcePos start = source_tell();
   int length = read_plain_word(buf, limit, next);
+  if (length == 0) return 0;
+  // A key written with its '=' right after it ("TN_ADR=5;") ends at the '=', where its reader
+  // goes on.
+  char* equals = std::strchr(buf, '=');
+  if (equals) {
+    *equals = '\0';
+    length = static_cast<int>(equals - buf);
+    source_seek(SourcePos{start.offset + length, start.line});
+    if (next) *next = '=';
+  }
   if (length > 0) {
     char* dot = std::strchr(buf, '.');
     if (dot) {

@@ -20,7 +20,6 @@ namespace {
 constexpr int kCodeE000 = E(0);
 constexpr int kCodeE001 = E(1);
 constexpr int kCodeE002 = E(2);
-constexpr int kCodeE011 = E(11);
 constexpr int kCodeE012 = E(12);
 constexpr int kCodeE014 = E(14);
 constexpr int kCodeE021 = E(21);
@@ -41,14 +40,7 @@ constexpr int kCodeE231 = E(231);
 constexpr int kCodeE803 = E(803);
 constexpr int kCodeE911 = E(911);
 constexpr int kCodeNoInputsOutputs = -1901;  // "... Neither inputs nor outputs are declared"
-constexpr int kCodeW001 = W(1);
-constexpr int kCodeW002 = W(2);
-constexpr int kCodeW003 = W(3);
-constexpr int kCodeW004 = W(4);
-constexpr int kCodeW005 = W(5);
-constexpr int kCodeW011 = W(11);
 constexpr int kCodeW051 = W(51);
-constexpr int kCodeW101 = W(101);
 constexpr int kCodeW102 = -32102;
 
 constexpr int kErrorsStop = 10;  // E011 sets the error count so that nothing more is listed
@@ -63,12 +55,12 @@ struct SectionWord {
   int cls;      // -1: the alias section
 };
 const SectionWord kSectionWords[] = {
-    {"VAR_INPUT", 0, kClsInput},       {"VARINPUT", kCodeW001, kClsInput},
-    {"VAR_OUTPUT", 0, kClsOutput},     {"VAROUTPUT", kCodeW002, kClsOutput},
-    {"VAR_IN_OUT", 0, kClsInOut},      {"VARINOUT", kCodeW003, kClsInOut},
-    {"VAR_INOUT", kCodeW003, kClsInOut}, {"VARIN_OUT", kCodeW003, kClsInOut},
-    {"VAR_INTERN", 0, kClsIntern},     {"VARINTERN", kCodeW004, kClsIntern},
-    {"VAR_ALIAS", 0, -1},              {"VARALIAS", kCodeW005, -1},
+    {"VAR_INPUT", 0, kClsInput},       {"VARINPUT", kLegacyW001, kClsInput},
+    {"VAR_OUTPUT", 0, kClsOutput},     {"VAROUTPUT", kLegacyW002, kClsOutput},
+    {"VAR_IN_OUT", 0, kClsInOut},      {"VARINOUT", kLegacyW003, kClsInOut},
+    {"VAR_INOUT", kLegacyW003, kClsInOut}, {"VARIN_OUT", kLegacyW003, kClsInOut},
+    {"VAR_INTERN", 0, kClsIntern},     {"VARINTERN", kLegacyW004, kClsIntern},
+    {"VAR_ALIAS", 0, -1},              {"VARALIAS", kLegacyW005, -1},
 };
 
 int report_here(int code) { return report_code(code, current_line()); }
@@ -87,7 +79,7 @@ int peek_significant() {
 bool is_end_var(const char* word) {
   if (std::strcmp(word, "END_VAR") == 0) return true;
   if (std::strcmp(word, "ENDVAR") == 0) {
-    report_here(kCodeW011);
+    report_here(kLegacyW011);
     return true;
   }
   return false;
@@ -148,7 +140,7 @@ void read_plc_type() {
   if (!read_header_text(text, sizeof text)) return;
   const int model = find_model(text);
   if (model < 0) {
-    report_here(kCodeW101);
+    report_here(kLegacyW101);
     return;
   }
   if (kModelTable[model].effective != g_run.effective_model) {
@@ -323,7 +315,7 @@ int read_variable_section(int cls) {
       continue;
     }
     if (is_end_var(name)) {
-      check_statement_end();
+      if (peek_significant() == ';') read_char();  // END_VAR takes no ';', but one is allowed
       return 1;
     }
     if (read_declaration(name, cls) == kFatal) return kFatal;
@@ -340,6 +332,7 @@ int read_group_members(char* list, int list_size, int* members) {
   for (;;) {
     int c = peek_significant();
     if (!is_letter(c) && c != '_') {
+      msg_arg("");
       report_here(kCodeE111);
       skip_statement();
       return -1;
@@ -351,6 +344,7 @@ int read_group_members(char* list, int list_size, int* members) {
     }
     const int index = find_symbol(name);
     if (index < symtab_current()->first_user || is_alias_group(index)) {
+      msg_arg(name);
       report_here(kCodeE111);
       skip_statement();
       return -1;
@@ -392,7 +386,7 @@ int read_group_members(char* list, int list_size, int* members) {
 int create_group(const char* name, const char* list, const int* members, int count) {
   const int first_class = sym(members[0]).cls;
   const int index = symtab_current()->count;
-  const int r = declare(name, first_class, count, kTypeBitAlias, count, list);
+  const int r = declare(name, kClsAlias, count, kTypeBitAlias, count, list);
   if (r != 1) return r;
   for (int j = 0; j < count; ++j) {
     const uint32_t position = static_cast<uint32_t>(count - 1 - j);
@@ -419,7 +413,7 @@ int read_alias_section() {
       continue;
     }
     if (is_end_var(name)) {
-      check_statement_end();
+      if (peek_significant() == ';') read_char();  // END_VAR takes no ';', but one is allowed
       return 1;
     }
     const int c = skip_white_space();
@@ -532,7 +526,7 @@ bool has_pins_or_externals() {
 // PROGRAM and the program name. 1, or 0 when the source holds no PROGRAM.
 int read_program_header() {
   if (!find_program_word()) {
-    report_here(kCodeE011);
+    report_here(kLegacyE011);
     g_msg.counters[kCntErrors] = kErrorsStop;
     return 0;
   }

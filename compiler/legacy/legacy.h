@@ -3,6 +3,7 @@
 // CASE into one equation per signal, and the device report "<base>.zw".
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "core/limits.h"
@@ -55,6 +56,21 @@ const DeviceLimits& obrix_limits();
 // of messages.
 int check_device_limits(const DeviceLimits& limits);
 
+// ---- message codes -----------------------------------------------------------------------------
+// Messages of this path whose number is taken in the catalogue by a row with another text get a
+// code of their own range, kLegacyCodeBase plus the code by the numbering rule.
+constexpr int kLegacyCodeBase = -300000;
+constexpr int kLegacyE011 = kLegacyCodeBase - 1011;   // "E011  Neither PROGRAM nor FUNCTION ..."
+constexpr int kLegacyE061 = kLegacyCodeBase - 1061;   // "E061  This kind of statement is unknown"
+constexpr int kLegacyE072 = kLegacyCodeBase - 1072;   // "E072  Wrong assignment operator"
+constexpr int kLegacyW001 = kLegacyCodeBase - 32001;  // "W001  Key word is VAR_INPUT"
+constexpr int kLegacyW002 = kLegacyCodeBase - 32002;
+constexpr int kLegacyW003 = kLegacyCodeBase - 32003;
+constexpr int kLegacyW004 = kLegacyCodeBase - 32004;
+constexpr int kLegacyW005 = kLegacyCodeBase - 32005;
+constexpr int kLegacyW011 = kLegacyCodeBase - 32011;  // "W011  Key word is END_VAR"
+constexpr int kLegacyW101 = kLegacyCodeBase - 32101;  // "W101  No PLC type found"
+
 // ---- run state ---------------------------------------------------------------------------------
 
 // One signal assigned in IF or CASE structures: the OR of the terms that drive it to 1 and the
@@ -71,15 +87,25 @@ struct LegacyState {
   FILE* report;                       // the device report, open while the statements compile
   void* work_area;                    // the 32 MB work area of the compile
   bool end_found;                     // END_PROGRAM seen
-  int nesting;                        // IF / CASE structures open inside branches
+  bool nomin;                         // inside a #NOMIN block
+  int nesting;                        // IF / CASE structures open
   int equation_count;
   EquationEntry equations[kSymbolCapacity];
   int entry_of[kSymbolCapacity];      // equation entry + 1 of a symbol, 0 when none
+  // Conditions of the open IF structures and label conditions of the open CASE structures; each
+  // structure owns the entries from its base to the top.
+  ExprNode* conditions[kLegacyConditionStackMax];
+  int condition_top;
 };
 
 extern LegacyState g_legacy;
 
-// Frees every tree of the equation list, closes the report, releases the work area.
+// Test setting: when positive, the node pool of every later legacy compile has this many slots
+// (no fallback size), so that tests can exhaust it. Not touched by legacy_reset.
+extern int32_t g_legacy_pool_slots;
+
+// Frees every tree of the equation list and the condition stack, closes the report, releases the
+// work area; back to the start state.
 void legacy_reset();
 
 // ---- passes --------------------------------------------------------------------------------------
@@ -97,6 +123,8 @@ int write_equation_list();
 // Writes "\n\n__END" and the device summary to `out` (nothing when `out` is null).
 void write_end_mark(FILE* out);
 void write_device_summary(FILE* out);
+// The output-enable check of every assigned VAR_IN_OUT variable. Answers the number of E241.
+int check_output_enables();
 
 // The whole compile after the files are open: 1, or kFatal.
 int compile_legacy();

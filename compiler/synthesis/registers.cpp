@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/symbols.h"
+#include "legacy/legacy.h"
 #include "reader/reader.h"
 #include "synthesis/equations.h"
 #include "synthesis/expr.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int kCodeE000 = E(0);
 constexpr int kCodeE071 = E(71);
-constexpr int kCodeE072 = E(72);
+constexpr int kCodeE072 = kLegacyE072;  // "E072  Wrong assignment operator"
 constexpr int kCodeE073 = E(73);
 constexpr int kCodeE075 = E(75);
 constexpr int kCodeE110 = -110;

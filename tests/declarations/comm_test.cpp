@@ -64,6 +64,12 @@ const CommCase kCommCases[] = {
     {"zero IP address on KQ4", kKQ4, "IP_ADR = 0.0.0.0;", ""},
     {"activation on KQ3P", kKQ3P, "IP_ACTIVE = FALSE;", "-:W202"},
     {"IP mask on KQ3M", kKQ3M, "IP_MASK = 255.0.0.0;", "-:W202"},
+    {"keys written without blanks", kKQ7A,
+     "VAR_COMM=TRUE;\nTN_ADR=1;\nIP_ADR=1.2.3.4;\nNETWORK_TYPE=MODRTU_SLV;\nBITRATE=9601;\n"
+     "NO_SEVERE_WARN=TRUE;\nPLC_NAME=\"Hall\";",
+     "4:E147 7:E831"},
+    {"numbers are decimal", kKQ3,
+     "TN_ADR = TRUE;\nMB_ADR = 16#10;\nVAR_COMM_CYCLE = HIGH;\nTN_ADR = +7;", "3:E000 4:E000 5:E000"},
 };
 
 class CommMessages : public DeclTest, public ::testing::WithParamInterface<CommCase> {};

@@ -83,6 +83,12 @@ const MessageCase kMessageCases[] = {
      "7:E021"},
     {"alias with a wrong character", "VAR_INPUT\n a;\nEND_VAR;\nVAR_ALIAS\n g [a) ;\nEND_VAR;",
      "7:E063"},
+    {"names after a refused list name are still read",
+     "VAR\n a, abcdefghijklmnopq, a : INT;\n b, c__d, b : INT;\n e, _f, e;\nEND_VAR;",
+     "4:E013 4:E002 5:E014 5:E002 6:E014 6:E002"},
+    {"a stray ';' in a per-name section swallows nothing",
+     "VAR_INPUT\n a;;\n a;\nEND_VAR;\nVAR_OUTPUT\n q;;\nEND_VAR;\nVAR\n x;\nEND_VAR;",
+     "4:E014 5:E002 8:E014"},
 };
 
 class SectionMessages : public DeclTest, public ::testing::WithParamInterface<MessageCase> {};

@@ -1,0 +1,122 @@
+// The legacy driver in one process: results, repeated compiles, the files it leaves, running
+// out of nodes, and the message rows of the legacy texts.
+#include <cstring>
+
+#include "core/codes.h"
+#include "core/messages.h"
+#include "legacy_fixture.h"
+#include "synthesis/registers.h"
+
+namespace {
+
+using lumo_test::compile_legacy_text;
+
+const char* const kSmall =
+    "PROGRAM p\nVAR_INPUT\n  a;\n  b;\nEND_VAR\nVAR_OUTPUT\n  q;\n  r;\nEND_VAR\n"
+    "q := a & b;\nIF a THEN r := b; END_IF;\nEND_PROGRAM\n";
+
+TEST(LegacyDriver, CompilesAndRepeatsInOneProcess) {
+  lumo_test::LegacyRun first = compile_legacy_text(kSmall);
+  lumo_test::LegacyRun second = compile_legacy_text(kSmall);
+  EXPECT_EQ(1, first.result);
+  EXPECT_EQ(first.report, second.report);
+  EXPECT_EQ("LUMOC: Generating q\nLUMOC: Generating r\n", second.out);
+  EXPECT_EQ(0, lumo::g_legacy.equation_count);  // released at the end of the run
+}
+
+TEST(LegacyDriver, ErrorsGiveResultZero) {
+  lumo_test::LegacyRun run = compile_legacy_text(
+      "PROGRAM p\nVAR_INPUT\n  a;\nEND_VAR\nVAR_OUTPUT\n  q;\nEND_VAR\nq := zz;\nEND_PROGRAM\n");
+  EXPECT_EQ(0, run.result);
+  EXPECT_NE(std::string::npos, run.listing.find("E015  Identifier 'zz' unknown"));
+}
+
+TEST(LegacyDriver, NoProgramWord) {
+  lumo_test::LegacyRun run = compile_legacy_text("VAR_INPUT a; END_VAR\n");
+  EXPECT_EQ(0, run.result);
+  EXPECT_NE(std::string::npos, run.listing.find("E011  Neither PROGRAM nor FUNCTION statement found"));
+  EXPECT_FALSE(run.report_exists);
+}
+
+TEST(LegacyDriver, PoolExhaustedEndsFatalWithoutReport) {
+  std::string source = "PROGRAM p\nVAR_INPUT\n  a;\n  b;\nEND_VAR\nVAR_OUTPUT\n  q;\nEND_VAR\nq := a";
+  for (int i = 0; i < 200; ++i) source += " & (a OR b)";
+  source += ";\nEND_PROGRAM\n";
+  lumo::g_legacy_pool_slots = 64;
+  ::testing::internal::CaptureStderr();
+  lumo_test::LegacyRun run = compile_legacy_text(source);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  lumo::g_legacy_pool_slots = 0;
+  EXPECT_EQ(lumo::kFatal, run.result);
+  EXPECT_NE(std::string::npos, err.find("LUMOC: Not enough memory for compilation")) << err;
+  EXPECT_FALSE(run.report_exists);  // a report cut short is not left for the fitter
+}
+
+TEST(LegacyDriver, PoolExhaustedInsideStructures) {
+  std::string source =
+      "PROGRAM p\nVAR_INPUT\n  a;\n  b;\nEND_VAR\nVAR_OUTPUT\n  q;\nEND_VAR\n";
+  for (int i = 0; i < 40; ++i) source += "IF a & b OR b THEN q := 1; ELSIF b THEN q := a; ELSE q := 0; END_IF;\n";
+  source += "END_PROGRAM\n";
+  for (int slots : {16, 48, 120, 400}) {
+    lumo::g_legacy_pool_slots = slots;
+    ::testing::internal::CaptureStderr();
+    lumo_test::LegacyRun run = compile_legacy_text(source);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lumo::kFatal, run.result) << slots;
+  }
+  lumo::g_legacy_pool_slots = 0;
+}
+
+TEST(LegacyDriver, DeepNestingIsBounded) {
+  std::string source = "PROGRAM p\nVAR_INPUT\n  a;\nEND_VAR\nVAR_OUTPUT\n  q;\nEND_VAR\n";
+  for (int i = 0; i < lumo::kLegacyNestingMax + 5; ++i) source += "IF a THEN\n";
+  source += "q := 1;\n";
+  for (int i = 0; i < lumo::kLegacyNestingMax + 5; ++i) source += "END_IF;\n";
+  source += "END_PROGRAM\n";
+  lumo_test::LegacyRun run = compile_legacy_text(source);
+  EXPECT_EQ(0, run.result);
+  EXPECT_NE(std::string::npos, run.listing.find("E003  Expression to complex, abort"));
+}
+
+TEST(LegacyDriver, NestedIfWithinTheLimit) {
+  std::string source = "PROGRAM p\nVAR_INPUT\n  a;\n  b;\nEND_VAR\nVAR_OUTPUT\n  q;\nEND_VAR\n"
+                       "IF a THEN IF b THEN q := 1; END_IF; END_IF;\nEND_PROGRAM\n";
+  lumo_test::LegacyRun run = compile_legacy_text(source);
+  EXPECT_EQ(1, run.result) << run.listing;
+  EXPECT_NE(std::string::npos, run.report.find("q = a & b\n")) << run.report;
+}
+
+TEST(LegacyDriver, TooManyConditionsInOneIf) {
+  std::string source = "PROGRAM p\nVAR_INPUT\n  a;\nEND_VAR\nVAR_OUTPUT\n  q;\nEND_VAR\nIF a THEN q := 1;\n";
+  for (int i = 0; i < lumo::kLegacyConditionsMax; ++i) source += "ELSIF a THEN q := 1;\n";
+  source += "END_IF;\nEND_PROGRAM\n";
+  lumo_test::LegacyRun run = compile_legacy_text(source);
+  EXPECT_EQ(0, run.result);
+  EXPECT_NE(std::string::npos, run.listing.find("E003"));
+}
+
+// The legacy texts whose rule numbers carry other texts have rows of their own.
+TEST(LegacyCatalogue, OwnTexts) {
+  struct Row {
+    int code;
+    const char* english;
+  };
+  const Row rows[] = {
+      {lumo::kLegacyE011, "E011  Neither PROGRAM nor FUNCTION statement found"},
+      {lumo::kLegacyE061, "E061  This kind of statement is unknown"},
+      {lumo::kLegacyE072, "E072  Wrong assignment operator"},
+      {lumo::kLegacyW001, "W001  Key word is VAR_INPUT"},
+      {lumo::kLegacyW011, "W011  Key word is END_VAR"},
+      {lumo::kLegacyW101, "W101  No PLC type found"},
+      {lumo::kMsgE115, "E115  This extension is unknown"},
+      {lumo::kMsgE301, "E301  The maximum number of internal variables was exceeded"},
+      {lumo::kMsgE302, "E302  The maximum number of I/Os was exceeded."},
+  };
+  for (const Row& row : rows) {
+    const lumo::CatalogueRow* found = lumo::catalogue_find(row.code);
+    ASSERT_NE(nullptr, found) << row.english;
+    EXPECT_STREQ(row.english, found->record.en);
+  }
+}
+
+}  // namespace
