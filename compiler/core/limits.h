@@ -84,6 +84,7 @@ constexpr int kLibParamLineMax = 255;      // rest of a configuration parameter 
 constexpr int kLibUnitWordMax = 20;        // the word after "@1.2: %1%:" (W411 beyond)
 constexpr int kLibParamNameMax = 16;       // parameter names of a FUNCTION_BLOCK entry
 constexpr int kLibParamsMax = 199;         // parameters of one entry (W411 beyond)
+constexpr int kLibTagDigitsMax = 4;        // digits of each number of a tag "@2.n:" (no tag beyond)
 constexpr int kLibListValuesMax = 16;      // listed values of a configuration parameter
 constexpr int kListingParamsMax = 200;     // parameters shown by the listing
 constexpr int kListingTextMax = 1024;      // description shown by the listing (cut beyond)

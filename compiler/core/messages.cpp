@@ -88,7 +88,8 @@ bool build_line(bool with_line, int line, const MessageRecord& record, bool port
   out[0] = '\0';
   const char* path = g_msg.source_path ? g_msg.source_path : "";
   if (with_line) {
-    if (first_message) {
+    // No header before a source is named (a library listing of -b, say).
+    if (first_message && path[0] != '\0') {
       if (!append(out, size, &len, path) || !append(out, size, &len, ":\n")) return false;
     }
     if (line != -1) {
@@ -162,12 +163,15 @@ int report_code(int code, int line) {
   }
   const CatalogueRow* row = catalogue_find(code);
   if (code == kCodeW111 || code == kCodeW113) qualify_current_message_argument();
+  // A code is written in the form with line number; a line of -1 only leaves the number out
+  // (the first message of the run keeps its path header). Rows marked without_line use the
+  // other form.
   if (!row) {
-    write_message(line != -1, line, kUnknownError, false);
+    write_message(true, line, kUnknownError, false);
   } else if (row->without_line) {
     write_message(false, -1, row->record, false);
   } else {
-    write_message(line != -1, line, row->record, code == kCodeE651);
+    write_message(true, line, row->record, code == kCodeE651);
   }
   return code;
 }

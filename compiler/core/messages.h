@@ -22,7 +22,7 @@ struct MessageRecord {
 struct CatalogueRow {
   int code;
   MessageRecord record;
-  bool without_line;  // always written without line number (the I codes)
+  bool without_line;  // always written without line number (the I codes, the driver's E901, W041)
 };
 
 // Argument slots that fill the %s and %d of a message, set by the reporter before reporting.
@@ -55,10 +55,11 @@ void msg_arg(const char* current);
 void msg_args(const char* current, const char* text1, const char* text2 = nullptr);
 void msg_number(int n);
 
-// Reports a catalogue code at `line` (-1: without line number). Codes >= 0 and the silent codes
-// report nothing; kFatal writes the out-of-memory line. Returns `code` unchanged.
+// Reports a catalogue code at `line` (-1: the line number is left out, the first message of the
+// run still gets the path header). Codes >= 0 and the silent codes report nothing; kFatal writes
+// the out-of-memory line. Returns `code` unchanged.
 int report_code(int code, int line);
-// Reports a code without line number.
+// Reports a code without line number (line -1).
 inline int report_code_no_line(int code) { return report_code(code, -1); }
 // Writes one message record. `with_line` false: no line number (path prefix by the record).
 void report_record(bool with_line, int line, const MessageRecord& record);

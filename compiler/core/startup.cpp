@@ -188,6 +188,9 @@ int run_path() {
 
 // Compile step of the start-up: install root, pin map, dispatch. Returns the exit code.
 int32_t compile(int32_t option_mask) {
+  messages_reset();
+  g_msg.language = g_run.language;
+  g_msg.source_path = g_run.files.source;
   char program[kProgramPathMax + 2];
   int root = kInstallPathTooLong;
   if (program_path(program, sizeof program)) {
@@ -203,9 +206,6 @@ int32_t compile(int32_t option_mask) {
     report_code(-1802, -1);
     return kPinMapFailed;
   }
-  messages_reset();
-  g_msg.language = g_run.language;
-  g_msg.source_path = g_run.files.source;
   int result = run_path();
   std::free(g_run.pin_map);
   g_run.pin_map = nullptr;
@@ -246,6 +246,7 @@ void reset_all_modules() {
   units_reset();
   declarations_reset();
   mainpath_reset();
+  legacy_reset();
   synthesis_reset();
   set_reserved_check(reserved_at_declaration);
 }

@@ -79,14 +79,21 @@ int clamp_to_int(int64_t v) {
   return static_cast<int>(v);
 }
 
-// number := constant, within lowest..highest. Answers 1 with the value, -1 after E146 or E000
-// (reported, the rest skipped). `next` gets the character after the number (not consumed).
+// A decimal constant: digits, optionally after one sign; no base prefix, no Boolean word.
+bool is_decimal_text(const char* text) {
+  const char* digits = (text[0] == '+' || text[0] == '-') ? text + 1 : text;
+  return is_digit(digits[0]) && std::strchr(digits, '#') == nullptr;
+}
+
+// number := decimal constant, within lowest..highest. Answers 1 with the value, -1 after E146
+// or E000 (reported, the rest skipped). `next` gets the character after the number (not
+// consumed).
 int read_number(int64_t lowest, int64_t highest, int64_t* value, int* next) {
   const int line = line_of_next_word();
   char text[kCommWordMax + 1];
   int length = read_plain_word(text, kCommWordMax, next);
   Constant k{};
-  if (length > 0) read_constant(text, &k);
+  if (length > 0 && is_decimal_text(text)) read_constant(text, &k);
   if (length <= 0 || k.end != kConstComplete) {
     if (!k.reported) report_code(kSyntaxError, line);
     skip_declaration();

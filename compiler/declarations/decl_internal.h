@@ -57,14 +57,19 @@ constexpr int kConfigNoEffect = W(202);         // W202
 constexpr int kUnknownNetwork = W(810);         // W810
 constexpr int kNotSerial = W(820);              // W820
 
+constexpr int kEndVarWordSize = 9;  // one more than "END_VAR" needs: a longer word never equals it
+
 inline bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
 inline bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\0'; }
 
 // Reports `code` at `line` with `text` as the message's first argument (copied).
 int report_with(int code, int line, const char* text);
-// Skips the rest of a declaration or key: up to and including the next ';'.
+// Skips the rest of a declaration or key: up to and including the next ';', or up to (not
+// including) an END_VAR or ENDVAR word that comes first.
 void skip_declaration();
+// True when the next word is END_VAR or ENDVAR (nothing consumed, nothing reported).
+bool next_word_is_end_var();
 // After a declaration or key value: ';' is consumed and answers 1; anything else reports E025
 // (the character stays unread) and answers 0; the end of the file reports E911, answers -1.
 int require_semicolon();

@@ -29,8 +29,34 @@ int report_with(int code, int line, const char* text) {
   return report_code(code, line);
 }
 
+bool next_word_is_end_var() {
+  const SourcePos at = source_tell();
+  int c = skip_white_space();
+  bool end_var = false;
+  if (is_letter(c)) {
+    char word[kEndVarWordSize];
+    int n = 0;
+    while (is_letter(c) || is_digit(c) || c == '_') {
+      if (n + 1 < static_cast<int>(sizeof word)) word[n++] = static_cast<char>(c);
+      c = read_char();
+    }
+    word[n] = '\0';
+    end_var = std::strcmp(word, "END_VAR") == 0 || std::strcmp(word, "ENDVAR") == 0;
+  }
+  source_seek(at);
+  return end_var;
+}
+
+// Stops before an END_VAR as well, so that a declaration whose ';' is missing does not take the
+// end of its section (and the declarations or statements after it) along.
 void skip_declaration() {
-  if (skip_to_statement_end() == ';') read_char();
+  for (;;) {
+    if (next_word_is_end_var()) return;
+    int c = skip_white_space();
+    if (c == kEof || c == ';') return;
+    while (is_letter(c) || is_digit(c) || c == '_') c = read_char();
+    if (c != kEof) unread_char();
+  }
 }
 
 int require_semicolon() {
@@ -351,16 +377,22 @@ int read_one_named(NamedDeclaration* d, uint8_t modifiers) {
 
 // ---- list reader -----------------------------------------------------------------------------
 
-// Steps over the names of a list declaration, quietly, up to its ':' or ';' (not consumed).
-// False at the end of the file.
-bool skip_list_names() {
+constexpr int kNamesEndAtEndVar = 1;  // skip_list_names: END_VAR follows without ';'
+
+// Steps over the names of a list declaration, quietly, up to its ':' or ';' (not consumed), or
+// up to an END_VAR that follows the names without ';' (kNamesEndAtEndVar). kEof at the end of
+// the file.
+int skip_list_names() {
   for (;;) {
+    if (next_word_is_end_var()) return kNamesEndAtEndVar;
     int c = skip_white_space();
-    if (c == kEof) return false;
+    if (c == kEof) return kEof;
     if (c == ':' || c == ';') {
       unread_char();
-      return true;
+      return c;
     }
+    while (is_letter(c) || is_digit(c) || c == '_') c = read_char();
+    if (c != kEof) unread_char();
   }
 }
 
@@ -386,6 +418,20 @@ bool list_name_ok(const char* name, int context, int line) {
   return true;
 }
 
+// After a name that the word reader refused (reported): the rest of that name, up to the next
+// ',', ':' or ';' (not consumed), so that the names after it are still read. False at the end
+// of the file.
+bool skip_rest_of_name() {
+  for (;;) {
+    int c = skip_white_space();
+    if (c == kEof) return false;
+    if (c == ',' || c == ':' || c == ';') {
+      unread_char();
+      return true;
+    }
+  }
+}
+
 // The names of one list declaration, created with the common type. Answers 1 to go on, a
 // negative section-ending code (not reported), kFatal.
 int create_list_names(int cls, uint8_t modifiers, int context, const TypeClause& type) {
@@ -394,7 +440,7 @@ int create_list_names(int cls, uint8_t modifiers, int context, const TypeClause&
     int r = read_word(name, sizeof name, kIdentifierMax, kWordNames);
     if (r == kWordEof) return kUnexpectedEof;
     const int line = current_line();
-    if (r == kWordError) return 1;  // reported; the caller skips the declaration
+    if (r == kWordError && !skip_rest_of_name()) return kUnexpectedEof;
     if (r == kWordRead && std::strcmp(name, ",") == 0) {
       report_code(kSyntaxError, line);
       continue;
@@ -413,7 +459,8 @@ int create_list_names(int cls, uint8_t modifiers, int context, const TypeClause&
     int c = skip_white_space();
     if (c == ',') continue;
     if (c == ':' || c == ';' || c == kEof) return 1;
-    report_code(kSyntaxError, current_line());
+    unread_char();
+    if (!next_word_is_end_var()) report_code(kSyntaxError, current_line());
     return 1;
   }
 }
@@ -421,9 +468,11 @@ int create_list_names(int cls, uint8_t modifiers, int context, const TypeClause&
 // One list declaration: names, the type clause read once, then the names created.
 int read_one_list(int cls, uint8_t modifiers, int context) {
   const SourcePos start = source_tell();
-  if (!skip_list_names()) return kUnexpectedEof;
+  const int names_end = skip_list_names();
+  if (names_end == kEof) return kUnexpectedEof;
   TypeClause type{};
-  if (read_type_clause(cls, &type) < 0) {
+  type.type_word = kTypeWordBit;
+  if (names_end != kNamesEndAtEndVar && read_type_clause(cls, &type) < 0) {
     skip_declaration();
     return 1;
   }
@@ -437,6 +486,10 @@ int read_one_list(int cls, uint8_t modifiers, int context) {
   }
   if (r != 1) return r;
   source_seek(end);
+  if (names_end == kNamesEndAtEndVar) {
+    report_code(kSemicolonMissing, line_of_next_word());  // the END_VAR stays for the section
+    return 1;
+  }
   if (require_semicolon() < 0) return kUnexpectedEof;
   return 1;
 }
@@ -483,6 +536,13 @@ int hook_list_section(int cls, int modifiers, int context) {
 int read_named_section(int cls, uint8_t modifiers) {
   for (;;) {
     NamedDeclaration d{};
+    // A stray ';' in the name position is refused alone: the declaration after it stays.
+    int first = skip_white_space();
+    if (first == ';') {
+      report_with(kIdentifierWrong, current_line(), ";");
+      continue;
+    }
+    if (first != kEof) unread_char();
     int r = read_word(d.name, sizeof d.name, kIdentifierMax, kWordNames);
     if (r == kWordEof) return kUnexpectedEof;
     d.line = current_line();

@@ -533,11 +533,22 @@ int read_program_header() {
   char name[kLegacyProgramNameMax + 2];
   const int c = peek_significant();
   if (!is_letter(c) && c != '_') {
+    // The declarations after a malformed name are still read, so that their errors are listed.
+    report_here(kCodeE012);
+    for (int skipped = read_char(); skipped != kEof && skipped != '\n'; skipped = read_char()) {
+    }
+    return 1;
+  }
+  const SourcePos before = source_tell();
+  if (read_word(name, sizeof name, kLegacyProgramNameMax, kWordNames) != kWordRead) {
     report_here(kCodeE012);
     return 1;
   }
-  if (read_word(name, sizeof name, kLegacyProgramNameMax, kWordNames) != kWordRead) {
+  if (find_section_word(name) != nullptr || std::strcmp(name, "PLC_NAME") == 0 ||
+      std::strcmp(name, "PLC_TYPE") == 0) {
+    // No name at all: the word belongs to the declarations.
     report_here(kCodeE012);
+    source_seek(before);
     return 1;
   }
   if (peek_significant() == ';') read_char();

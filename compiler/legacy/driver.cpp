@@ -113,6 +113,7 @@ void legacy_reset() {
   std::free(g_legacy.work_area);
   std::memset(&g_legacy, 0, sizeof g_legacy);
   g_legacy.family = kFamilyNone;
+  registers_reset();
 }
 
 int write_equation_list() {
@@ -170,7 +171,6 @@ int compile_legacy() {
 
 int run_legacy_path() {
   legacy_reset();
-  registers_reset();
   synthesis_reset();
   g_legacy.family = legacy_family_of(g_run.effective_model);
   current_line() = 1;

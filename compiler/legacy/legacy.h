@@ -105,7 +105,8 @@ extern LegacyState g_legacy;
 extern int32_t g_legacy_pool_slots;
 
 // Frees every tree of the equation list and the condition stack, closes the report, releases the
-// work area; back to the start state.
+// work area and clears the register state (assignment state, POL markers); back to the start
+// state.
 void legacy_reset();
 
 // ---- passes --------------------------------------------------------------------------------------

@@ -133,7 +133,7 @@ enum WordMode : int {
   kWordNames = 0,       // a letter, '_' or '#' starts a word; "," is a word
   kWordSigned = 1,      // as names, or a digit, '+', '-' ('+' dropped, '-' kept)
   kWordOperators = 2,   // as names, or a digit; operators and "(" "/" are words
-  kWordAssignment = 3,  // as signed; ":=" and ")" are words, other characters are skipped
+  kWordAssignment = 3,  // as signed; ":=" and ")" are words, "(" "/" give E014, others skipped
   kWordModeMask = 3,
   kWordCaseLabels = 0x100,     // try a CASE label list first
   kWordCaseLabelsAlt = 0x800,  // the same

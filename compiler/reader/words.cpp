@@ -147,7 +147,8 @@ int read_word(char* buf, int size, int limit, int mode) {
     }
     if (starts_word(c, base_mode)) return read_word_body(c, buf, size, limit, base_mode);
     if (base_mode == kWordOperators) return read_operator_word(c, buf, size);
-    if (base_mode == kWordAssignment) {
+    // A '(' or '/' that opens no comment is a word only in mode 2; in the others it is E014.
+    if (base_mode == kWordAssignment && c != '(' && c != '/') {
       if (c == ')') {
         set_word(buf, size, ")");
         return kWordRead;

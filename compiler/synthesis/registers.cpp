@@ -232,7 +232,6 @@ int signal_extension_kind(const char* ext) {
   if (std::strcmp(ext, "CLK") == 0) return kCondClock;
   if (std::strcmp(ext, "RE") == 0 || std::strcmp(ext, "RESET") == 0) return kCondReset;
   if (std::strcmp(ext, "OE") == 0) return kCondOutputEnable;
-  if (std::strcmp(ext, "TDB") == 0) return kCondDebounce;
   return -1;
 }
 

@@ -623,9 +623,8 @@ int uselib_statement() {
   read_plain_word(name, kUselibWordSize - 1, &next);
   read_rest_of_path(name, kUselibWordSize, &next);
   if (next != ';') {
+    // Nothing more is skipped: the words that follow may begin the next unit.
     report_code(kCodeSyntax, line);
-    skip_to_statement_end();
-    if (peek_char() == ';') read_char();
     return kCodeSyntax;
   }
   read_char();
@@ -642,8 +641,6 @@ int uses_statement() {
   read_plain_word(word, kUsesWordSize - 1, &next);
   if (next != ';') {
     report_code(kCodeSyntax, line);
-    skip_to_statement_end();
-    if (peek_char() == ';') read_char();
     return kCodeSyntax;
   }
   read_char();

@@ -47,7 +47,8 @@ int import_entry(const char* library, const char* entry, int line);
 // The statements of the source, read with the source reader right after their keyword:
 //   USELIB name ;            opens a library (messages at the current line)
 //   USES entry.library ;     imports one entry
-// Each answers 1, -1000 after E000 (missing ';'), or kFatal.
+// Each answers 1, -1000 after E000 (missing ';'; the words after the name are left for the
+// dispatch), or kFatal.
 int uselib_statement();
 int uses_statement();
 

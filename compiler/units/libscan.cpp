@@ -22,6 +22,17 @@ const GroupRow kGroups[] = {
     {"KQ7", kMaskKq7},      {"KQ7ADE", kMaskKq7ADE},
 };
 
+// A text file may begin with the UTF-8 byte order mark; the first line begins after it.
+constexpr long kByteOrderMarkSize = 3;
+bool starts_with_byte_order_mark(FILE* f) {
+  static const unsigned char kMark[kByteOrderMarkSize] = {0xEF, 0xBB, 0xBF};
+  std::fseek(f, 0, SEEK_SET);
+  for (unsigned char m : kMark) {
+    if (std::fgetc(f) != m) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 uint64_t validity_mask(const char* group) {
@@ -145,22 +156,29 @@ bool is_tag(const char* word) {
   return n >= 2 && word[0] == '@' && word[n - 1] == ':';
 }
 
+namespace {
+
+// One number of a numbered tag: at least one and at most kLibTagDigitsMax digits; -1 otherwise.
+int read_tag_number(const char** p) {
+  int n = 0;
+  int digits = 0;
+  while (**p >= '0' && **p <= '9') {
+    if (++digits > kLibTagDigitsMax) return -1;
+    n = n * 10 + (*(*p)++ - '0');
+  }
+  return digits > 0 ? n : -1;
+}
+
+}  // namespace
+
 int numbered_tag(const char* word, int major) {
   if (word[0] != '@') return -1;
   const char* p = word + 1;
-  int m = 0;
-  if (*p < '0' || *p > '9') return -1;
-  while (*p >= '0' && *p <= '9') m = m * 10 + (*p++ - '0');
+  int m = read_tag_number(&p);
   if (m != major || *p != '.') return -1;
   ++p;
-  if (*p < '0' || *p > '9') return -1;
-  int n = 0;
-  int digits = 0;
-  while (*p >= '0' && *p <= '9') {
-    if (++digits > 4) return -1;
-    n = n * 10 + (*p++ - '0');
-  }
-  if (p[0] != ':' || p[1] != '\0') return -1;
+  int n = read_tag_number(&p);
+  if (n < 0 || p[0] != ':' || p[1] != '\0') return -1;
   return n;
 }
 
@@ -171,16 +189,21 @@ void lib_read_version(FILE* f, LibVersion* out) {
   out->text[0] = '\0';
   std::fseek(f, 0, SEEK_SET);
   int c;
+  int before = '\n';  // the start of the file counts as the start of a line
   while ((c = std::fgetc(f)) != EOF && c != '@') {
+    before = c;
   }
   if (c == EOF) {
     std::fseek(f, 0, SEEK_SET);
     return;
   }
   long at = std::ftell(f) - 1;
+  bool line_start = before == '\n' || before == '\r' ||
+                    (at == kByteOrderMarkSize && starts_with_byte_order_mark(f));
+  std::fseek(f, at + 1, SEEK_SET);
   int v = std::fgetc(f);
   int colon = std::fgetc(f);
-  if (v != 'V' || colon != ':') {
+  if (!line_start || v != 'V' || colon != ':') {
     std::fseek(f, at, SEEK_SET);
     return;
   }

@@ -58,7 +58,9 @@ struct LibVersion {
   char text[kListingLineMax + 1];
 };
 // Reads the version line from the start of the file and leaves the stream at the start of the
-// file's content after it (at the first '@' when there is no version line).
+// file's content after it (at the first '@' when there is no version line). The first '@' of
+// the file begins the version line only when it stands at the start of a line (a UTF-8 byte
+// order mark before it is passed over).
 void lib_read_version(FILE* f, LibVersion* out);
 inline bool version_refused(const LibVersion& v) {
   return v.too_many_digits || v.number < kLibVersionMin;

@@ -391,6 +391,30 @@ konnte nicht geschrieben werden!</source>
 could not be written.</translation>
     </message>
     <message>
+        <source>FEHLER: Die ST-Datei
+
+ &gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+gehört bereits zur Steuerung %2!</source>
+        <translation>ERROR: The ST file
+
+&gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+already belongs to the PLC %2.</translation>
+    </message>
+    <message>
+        <source>FEHLER: Die ST-Datei
+
+ &gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+konnte nicht verschoben werden!</source>
+        <translation>ERROR: The ST file
+
+&gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+could not be moved.</translation>
+    </message>
+    <message>
         <source>Neuer Gerätename</source>
         <translation>New device name</translation>
     </message>

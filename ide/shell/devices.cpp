@@ -103,7 +103,8 @@ void mywindow::loadSTFileSlot() { importInto(findSelectedDev(), false); }
 
 void mywindow::importInto(KDevice *dev, bool fromContextMenu)
 {
-    if (!dev)
+    // A second request while a tool run or an import holds the controller is ignored.
+    if (!dev || dev->isBusy())
         return;
     dev->setFlag(KDevice::FlagInProgress);
     const QString chosen = m_dialogs.openFileName(this, tr("LQS-Text laden"), QString(), sourceFilter());
@@ -204,7 +205,7 @@ void mywindow::changeDeviceType(KDevice *dev, const QPoint &globalPos)
 void mywindow::updateDevice(KDevice *dev)
 {
     if (SourcePage *page = dev->editor) {
-        const QString text = KDevice::applyHeader(page->toPlainText(), dev->name(), dev->plcType);
+        const QString text = KDevice::applyHeader(editorText(page), dev->name(), dev->plcType);
         page->setPlainText(text);
         dev->sourceText = text;
         page->unsaved = false;
@@ -233,7 +234,7 @@ void mywindow::saveSTasSlot()
 
 bool mywindow::saveSTDevice(KDevice *dev)
 {
-    const QString text = dev->editor ? dev->editor->toPlainText() : dev->sourceTextOrTemplate();
+    const QString text = dev->editor ? editorText(dev->editor) : dev->sourceTextOrTemplate();
     if (!saveST(dev, text))
         return false;
     if (SourcePage *page = dev->editor) {
@@ -265,6 +266,8 @@ bool mywindow::saveST(KDevice *dev, const QString &text)
         // Result files are named from the ".lqs" ending, so a source always carries it.
         path = plc::withSourceExtension(path);
         updateProjectInfo();
+        if (refuseOtherControllersFile(dev, path))
+            return false;
     }
     path = QDir::toNativeSeparators(path);
     if (!dev->saveTo(path, text)) {
@@ -282,7 +285,7 @@ bool mywindow::saveSTas(KDevice *dev)
 {
     if (!dev)
         return false;
-    const QString text = dev->editor ? dev->editor->toPlainText() : dev->sourceTextOrTemplate();
+    const QString text = dev->editor ? editorText(dev->editor) : dev->sourceTextOrTemplate();
     QString path = m_dialogs.saveFileName(this, tr("LQS-Text speichern"), projectFolder(), sourceFilter());
     if (path.isEmpty()) {
         m_dialogs.warning(this, tr("LQS-Text speichern"),
@@ -290,6 +293,8 @@ bool mywindow::saveSTas(KDevice *dev)
         return false;
     }
     path = QDir::toNativeSeparators(plc::withSourceExtension(path));
+    if (refuseOtherControllersFile(dev, path))
+        return false;
     TextFormat format = dev->format;  // the copy keeps the source's encoding
     if (!writeTextFile(path, text, format)) {
         m_dialogs.warning(this, tr("LQS-Text speichern"),
@@ -297,6 +302,28 @@ bool mywindow::saveSTas(KDevice *dev)
         return false;
     }
     return true;
+}
+
+static QString fileKey(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool mywindow::refuseOtherControllersFile(const KDevice *dev, const QString &path)
+{
+    // A second controller on the same file would overwrite the first one's text unseen.
+    const QString key = fileKey(path);
+    for (const KDevice *other : std::as_const(m_devices)) {
+        if (other == dev || other->sourcePath().isEmpty() || fileKey(other->sourcePath()) != key)
+            continue;
+        m_dialogs.warning(this, tr("LQS-Text speichern"),
+                          tr("FEHLER: Die ST-Datei\n\n >>> %1 <<<\n\ngehört bereits zur Steuerung %2!")
+                              .arg(QDir::toNativeSeparators(path), other->name()));
+        return true;
+    }
+    return false;
 }
 
 bool mywindow::saveChanges(KDevice *dev)
@@ -309,7 +336,7 @@ bool mywindow::saveChanges(KDevice *dev)
             tr("Sollen die Änderungen am Strukturierten Text gespeichert werden?"),
             QMessageBox::Yes | QMessageBox::No);
         if (answer == QMessageBox::Yes) {
-            if (!saveST(dev, page->toPlainText())) {
+            if (!saveST(dev, editorText(page))) {
                 m_dialogs.warning(this, tr("Struktuierter Text verändert"), cancelled);
                 return false;
             }
@@ -334,7 +361,7 @@ bool mywindow::saveChanges(KDevice *dev)
     }
     dev->clearFlag(KDevice::FileStateFlags);
     if (page) {
-        if (page->toPlainText() != dev->sourceText)
+        if (editorText(page) != dev->sourceText)
             page->setPlainText(dev->sourceText);
         page->unsaved = false;
         page->document()->setModified(false);
@@ -389,33 +416,48 @@ void mywindow::remDevice(KDevice *dev)
         if (dev->editor)
             return;  // its text could not be saved: the controller stays
     }
-    for (KDevice *other : std::as_const(m_devices)) {
-        auto &in = other->inputs;
-        in.erase(std::remove_if(in.begin(), in.end(), [dev](const auto &v) { return v->owner == dev; }),
-                 in.end());
-    }
-    dev->outputs.clear();
     if (!dev->sourcePath().isEmpty()) {
         const auto answer = m_dialogs.question(
             this, tr("Steuerung löschen"),
             tr("Soll auch die ST-Datei aus dem Projektordner entfernt werden?") + "\n\n>>> " +
                 dev->sourcePath() + " <<<",
             QMessageBox::Yes | QMessageBox::No);
-        if (answer == QMessageBox::Yes) {
-            const QString folder = deletedFolderPath();
-            QDir().mkpath(folder);
-            QString name = dev->fileName();
-            QString target = QDir::toNativeSeparators(folder + "/" + name);
-            for (int n = 1; QFileInfo::exists(target); ++n) {
-                name = plc::numberedName(name, n);
-                target = QDir::toNativeSeparators(folder + "/" + name);
-            }
-            QFile::rename(dev->sourcePath(), target);
-            for (const QString &ext : plc::programmingExtensions())
-                QFile::remove(dev->derivedPath(ext));
+        if (answer == QMessageBox::Yes && !moveToDeletedFolder(dev)) {
+            // The file is still where it was: so is the controller.
+            m_dialogs.warning(this, tr("Steuerung löschen"),
+                              tr("FEHLER: Die ST-Datei\n\n >>> %1 <<<\n\nkonnte nicht verschoben werden!")
+                                  .arg(dev->sourcePath()));
+            return;
         }
     }
+    for (KDevice *other : std::as_const(m_devices)) {
+        auto &in = other->inputs;
+        in.erase(std::remove_if(in.begin(), in.end(), [dev](const auto &v) { return v->owner == dev; }),
+                 in.end());
+    }
+    dev->outputs.clear();
     dropDevice(dev);
+}
+
+bool mywindow::moveToDeletedFolder(KDevice *dev)
+{
+    // Only inside an existing project folder: a vanished one is not created again.
+    const QString folderName = tr("geloeschte_Steuerungen");
+    QDir project(m_projectPath);
+    if (!project.exists() || (!project.exists(folderName) && !project.mkdir(folderName)))
+        return false;
+    const QString folder = deletedFolderPath();
+    QString name = dev->fileName();
+    QString target = QDir::toNativeSeparators(folder + "/" + name);
+    for (int n = 1; QFileInfo::exists(target); ++n) {
+        name = plc::numberedName(name, n);
+        target = QDir::toNativeSeparators(folder + "/" + name);
+    }
+    if (!QFile::rename(dev->sourcePath(), target))
+        return false;
+    for (const QString &ext : plc::programmingExtensions())
+        QFile::remove(dev->derivedPath(ext));
+    return true;
 }
 
 void mywindow::dropDevice(KDevice *dev)

@@ -106,7 +106,8 @@ void mywindow::changelang_de()
 {
     if (m_appTranslator)
         (void)m_appTranslator->load(QStringLiteral(":/lang/Language/nvantix_de"));
-    if (m_qtTranslator)
+    // Qt's German texts are embedded; a build without them falls back to the installed ones.
+    if (m_qtTranslator && !m_qtTranslator->load(QStringLiteral(":/lang/Language/qtbase_de")))
         (void)m_qtTranslator->load(QStringLiteral("qtbase_de"), qtTranslationsDir());
     ui->m_actionLang_de->setChecked(true);
     ui->m_actionLang_en->setChecked(false);
@@ -380,7 +381,7 @@ void mywindow::closePage(KDevice *dev)
             tr("Sollen die Änderungen am strukturierten Text gespeichert werden?"),
             QMessageBox::Yes | QMessageBox::No);
         // A failed save keeps the page open, so its text is not lost.
-        if (answer == QMessageBox::Yes && !saveST(dev, page->toPlainText()))
+        if (answer == QMessageBox::Yes && !saveST(dev, editorText(page)))
             return;
     }
     if (!dev->sourcePath().isEmpty() && dev->load())

@@ -110,6 +110,7 @@ protected:
     virtual void fitST(KDevice *dev);
 
 private:
+    QMessageBox::StandardButton askCloseProject();
     void connectActions();
     void connectViewActions();
     void setProjectActions(bool projectOpen);
@@ -119,6 +120,8 @@ private:
     void openProject(const QString &folder);
     bool loadDeviceFile(KDevice *dev, const QString &path);
     void dropDevice(KDevice *dev);
+    bool moveToDeletedFolder(KDevice *dev);
+    bool refuseOtherControllersFile(const KDevice *dev, const QString &path);
     bool anyDeviceBusy() const;
     void rebaseDevicePaths(const QString &oldFolder, const QString &newFolder);
     void showAddMenu(const QPoint &globalPos);

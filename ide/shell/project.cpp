@@ -55,17 +55,17 @@ bool mywindow::anyDeviceBusy() const
 
 bool mywindow::cPS_saveProject()
 {
+    if (!projectItem())
+        return true;  // nothing open, nothing to save
     // A controller in a tool run or an import must not be dropped under its feet.
     if (anyDeviceBusy()) {
         m_dialogs.warning(this, tr("Projekt schliessen"), tr("Gerät ist in Bearbeitung!"));
         return false;
     }
     bool allSaved = true;
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
     if (findChanges() > 0) {
-        const auto answer = m_dialogs.question(
-            this, tr("Projekt schliessen"),
-            tr("Alle Änderungen vor dem Schliessen speichern oder das Projekt verwerfen?"),
-            QMessageBox::SaveAll | QMessageBox::Discard | QMessageBox::Cancel);
+        answer = askCloseProject();
         if (answer == QMessageBox::Cancel)
             return false;
         if (answer == QMessageBox::SaveAll)
@@ -73,8 +73,21 @@ bool mywindow::cPS_saveProject()
                 if (!saveSTDevice(dev))
                     allSaved = false;  // the project stays open with the unsaved text
     }
-    ProjectInfo_save();
-    return allSaved;
+    const bool descriptionSaved = ProjectInfo_save();
+    if (!allSaved)
+        return false;
+    if (descriptionSaved || answer == QMessageBox::Discard || !ui->pTE_projDesc->document()->isModified())
+        return true;
+    // The edited description could not be written: closing now would drop it unasked.
+    return askCloseProject() == QMessageBox::Discard;
+}
+
+QMessageBox::StandardButton mywindow::askCloseProject()
+{
+    return m_dialogs.question(
+        this, tr("Projekt schliessen"),
+        tr("Alle Änderungen vor dem Schliessen speichern oder das Projekt verwerfen?"),
+        QMessageBox::SaveAll | QMessageBox::Discard | QMessageBox::Cancel);
 }
 
 // ---- new, open, close --------------------------------------------------------------------
@@ -193,6 +206,7 @@ void mywindow::removeProject()
     delete ui->tW_project->takeTopLevelItem(0);
     m_projectPath.clear();
     ui->pTE_projDesc->clear();
+    ui->pTE_projDesc->document()->setModified(false);
     setProjectActions(false);
     setEditActions(false);
     updateProjectTree();
@@ -214,18 +228,20 @@ void mywindow::ProjectInfo_createNew(const QString &projname)
     t += descriptionRule + "\n";
     t += tr("*** Aufgaben der Steuerungen ***") + "\n";
     ui->pTE_projDesc->setPlainText(t);
+    ui->pTE_projDesc->document()->setModified(false);
 }
 
 bool mywindow::ProjectInfo_save()
 {
     if (!projectItem())
         return false;
-    if (!writeTextFile(projectFilePath(), ui->pTE_projDesc->toPlainText(), m_descFormat)) {
+    if (!writeTextFile(projectFilePath(), editorText(ui->pTE_projDesc), m_descFormat)) {
         m_dialogs.warning(this, tr("Projektinfo speichern"),
                           tr("FEHLER: Projektdatei konnte nicht gespeichert werden!\n(Kein freier "
                              "Speicher vorhanden oder Schreibschutz aktiv)"));
         return false;
     }
+    ui->pTE_projDesc->document()->setModified(false);
     return true;
 }
 
@@ -242,6 +258,7 @@ bool mywindow::ProjectInfo_load()
         return false;
     }
     ui->pTE_projDesc->setPlainText(text);
+    ui->pTE_projDesc->document()->setModified(false);
     return true;
 }
 

@@ -1,6 +1,17 @@
 #include "source_page.h"
 
 #include <QFontDatabase>
+#include <QTextDocument>
+
+QString editorText(const QPlainTextEdit *edit)
+{
+    // Block ends are paragraph separators in the raw text; everything else is the user's.
+    QString text = edit->document()->toRawText();
+    for (QChar &c : text)
+        if (c == QChar::ParagraphSeparator)
+            c = QLatin1Char('\n');
+    return text;
+}
 
 SourcePage::SourcePage(QWidget *parent) : QPlainTextEdit(parent)
 {

@@ -6,6 +6,10 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+// The editor's text exactly as typed or loaded, with "\n" line ends. Unlike toPlainText()
+// it keeps no-break spaces and line separators, so that saving changes no other byte.
+QString editorText(const QPlainTextEdit *edit);
+
 class SourcePage : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace {
+const QByteArray utf8Bom("\xEF\xBB\xBF");
+}
+
 bool isValidUtf8(const QByteArray &bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
@@ -34,12 +38,18 @@ bool readTextFile(const QString &path, QString &text, TextFormat &format)
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
+    // The decoder would drop the mark silently; it is kept aside and written back.
+    format.bom = bytes.startsWith(utf8Bom) && isValidUtf8(bytes);
+    if (format.bom)
+        bytes.remove(0, utf8Bom.size());
     format.bytewise = !isValidUtf8(bytes);
     format.crlf = bytes.contains("\r\n");
     text = format.bytewise ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+    if (!format.bytewise && bytes.startsWith(utf8Bom) && !text.startsWith(QChar(0xFEFF)))
+        text.prepend(QChar(0xFEFF));  // a second mark is text, not a header
     if (format.crlf)
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return true;
@@ -61,7 +71,9 @@ bool writeTextFile(const QString &path, const QString &text, TextFormat &format)
     if (format.crlf)
         out.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     const bool bytewise = format.bytewise && fitsOneByte(out);
-    const QByteArray bytes = bytewise ? out.toLatin1() : out.toUtf8();
+    QByteArray bytes = bytewise ? out.toLatin1() : out.toUtf8();
+    if (format.bom && !bytewise)
+        bytes.prepend(utf8Bom);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

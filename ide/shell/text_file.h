@@ -1,6 +1,7 @@
 // Whole-file text reading and atomic writing for sources and the project description.
 // Files are UTF-8. A file that is not valid UTF-8 is read byte for byte (one character per
-// byte) and written back the same way, so no byte is lost; CR LF line ends are kept too.
+// byte) and written back the same way, so no byte is lost; CR LF line ends and a UTF-8
+// byte-order mark are kept too.
 #pragma once
 
 #include <QString>
@@ -8,6 +9,7 @@
 struct TextFormat {
     bool bytewise = false;  // not valid UTF-8: one character per byte
     bool crlf = false;      // the file used CR LF line ends
+    bool bom = false;       // the file started with a UTF-8 byte-order mark
 };
 
 // Reads the whole file; the text has "\n" line ends. False when it cannot be opened.

@@ -2,9 +2,14 @@
 // cannot be opened.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "core/codes.h"
 #include "core/log.h"
+#include "core/startup.h"
 #include "temp_files.h"
 
 namespace lumo {
@@ -57,6 +62,84 @@ TEST(LogFile, SystemBlockIsWrittenAndFlushed) {
   std::string text = lumo_test::read_file(dir + "/comp_lumo.log");
   EXPECT_FALSE(text.empty());
   EXPECT_EQ(text.find_first_not_of("0123456789abcdef "), std::string::npos);
+  log_reset();
+}
+
+// Reads a scrambled log back: the key bytes are revealed by scrambling a known text.
+std::string unscramble(const std::string& log) {
+  const int kKeyBytes = 15;
+  int pos = 0;
+  char probe[16 * 9 + 1];
+  log_scramble("AAAAAAAAAAAAAAA", &pos, probe);
+  std::istringstream keys(probe);
+  std::vector<unsigned> key;
+  for (unsigned k; keys >> std::hex >> k;) key.push_back(k ^ 'A');
+  EXPECT_EQ(key.size(), static_cast<size_t>(kKeyBytes));
+  std::istringstream in(log);
+  std::string text;
+  size_t i = 0;
+  for (unsigned v; in >> std::hex >> v; ++i) {
+    text += static_cast<char>((v ^ key[i % key.size()]) & 0xff);
+  }
+  return text;
+}
+
+// Runs the start-up with the log directory set to `dir`; answers the log in clear text.
+std::string run_and_read_log(const std::string& dir, std::vector<std::string> args) {
+  setenv("VANTIX_5", dir.c_str(), 1);
+  args.insert(args.begin(), "LumoCompile");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  run_compiler(static_cast<int>(argv.size()), argv.data());
+  unsetenv("VANTIX_5");
+  return unscramble(lumo_test::read_file(dir + "/comp_lumo.log"));
+}
+
+// Each expected line must follow the one before it.
+void expect_in_order(const std::string& text, const std::vector<std::string>& lines) {
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    size_t found = text.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing after offset " << at << ": " << line
+                                        << "\nin:\n" << text;
+    at = found + line.size();
+  }
+}
+
+TEST(LogFile, StartUpLinesOfARun) {
+  const std::string dir = lumo_test::scratch_dir("log-run");
+  const std::string f = "-f" + dir + "/prog";
+  const std::string text = run_and_read_log(dir, {"-pKQ5", f});
+  expect_in_order(text, {"System information:\n", "Operating System: ",
+                         "\n\nVANTIX Version number: VANTIX_5 V5.00\n",
+                         "Compiler build number: 167\n\n",
+                         "-------------------------------------------\n", "Date and time: ",
+                         "\n\n-------------------------------------------\n",
+                         "Installation and runtime information:\n",
+                         "VANTIX Directory: " + dir + "\n", "2 call parameter:\n", "-pKQ5\n",
+                         f + "\n"});
+  EXPECT_EQ(text.find("Compiler exits"), std::string::npos);  // the normal end logs no code
+  log_reset();
+}
+
+TEST(LogFile, MessagesAndPhasesOfTheMainPathAreCopied) {
+  const std::string dir = lumo_test::scratch_dir("log-main");
+  const std::string text =
+      run_and_read_log(dir, {"-pKQ3", "-f" + dir + "/missing", "-lEN"});
+  expect_in_order(text, {"3 call parameter:\n", "-lEN\n",
+                         "--> Phase 0: Check installation of libraries\n",
+                         "----> Library Check is done, no errors\n",
+                         "--> Phase 1: Initialise all data\n",
+                         dir + "/missing.lqs:\nE805  Error while opening file.\n"});
+  log_reset();
+}
+
+TEST(LogFile, AStopOptionEndsTheLogAtItsArgument) {
+  const std::string dir = lumo_test::scratch_dir("log-stop");
+  const std::string text = run_and_read_log(dir, {"-d", "-pKQ3"});
+  const std::string tail = "2 call parameter:\n-d\n";
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
   log_reset();
 }
 

@@ -44,15 +44,58 @@ TEST_F(WriterTest, GermanIsTheDefaultLanguage) {
 
 TEST_F(WriterTest, FirstMessageWithoutLineDropsTheHeader) {
   g_msg.language = 1;
+  report_code(-48001, 3);  // an I code is always written without line number
+  report_code(-1025, 4);
+  EXPECT_EQ(listing(), "I2001  Info: Netlist file is no generated\nLine 4: E025  ';' missing\n");
+}
+
+TEST_F(WriterTest, RecordWithoutLineDropsTheHeader) {
+  const MessageRecord record = {"X001  Text", "X001  Text", kKindWarning, 0};
+  report_record(false, 7, record);
+  report_code(-1025, 4);
+  EXPECT_EQ(listing(), "X001  Text\nZeile 4: E025  ';' fehlt\n");
+}
+
+// A catalogue code reported with line -1 keeps the form with line number, only without the
+// number: the first message of the run still carries the path header.
+TEST_F(WriterTest, CodeWithoutLineNumberKeepsThePathHeader) {
+  g_msg.language = 1;
+  report_code(-1805, -1);
   report_code(-1805, -1);
   report_code(-1025, 4);
-  EXPECT_EQ(listing(), "E805  Error while opening file.\nLine 4: E025  ';' missing\n");
+  EXPECT_EQ(listing(), "/work/prog.lqs:\nE805  Error while opening file.\n"
+                       "E805  Error while opening file.\nLine 4: E025  ';' missing\n");
+}
+
+TEST_F(WriterTest, UnknownCodeWithoutLineNumberKeepsThePathHeader) {
+  g_msg.language = 1;
+  report_code(-1999, -1);
+  EXPECT_EQ(listing(), "/work/prog.lqs:\nE999  Unknown error\n");
+}
+
+TEST_F(WriterTest, NoHeaderWhenNoSourceIsNamed) {
+  g_msg.source_path = nullptr;
+  g_msg.language = 1;
+  msg_arg("x.lib");
+  report_code(-1806, -1);
+  EXPECT_EQ(listing(), "E806  Error while opening file x.lib.\n");
 }
 
 TEST_F(WriterTest, PathFlagPrefixesMessagesWithoutLine) {
   g_msg.language = 1;
   report_code(kMsgE901, -1);
   EXPECT_EQ(listing(),
+            "/work/prog.lqs, E901  Too many or severe errors in declaration part\n"
+            "Syntaxanalysis will not continue\n");
+}
+
+// The driver's own records written without line number: no header, E901 with the path.
+TEST_F(WriterTest, DriverRecordsAreWrittenWithoutLineNumber) {
+  g_msg.language = 1;
+  report_code(-32041, -1);
+  report_code(kMsgE901, 12);
+  EXPECT_EQ(listing(),
+            "W041  No PROGRAM Statement found\n"
             "/work/prog.lqs, E901  Too many or severe errors in declaration part\n"
             "Syntaxanalysis will not continue\n");
 }

@@ -1,20 +1,30 @@
 // Whole compiles of valid, broken and mutated sources, many in one process: every compile must
 // end within a time limit with one of the result codes of the start-up, and the sanitizers must
-// stay silent.
+// stay silent. Four campaigns: the main path, library files, command lines and the legacy path.
 //
 // The compiles run in a worker process (forked from the test) that calls run_compiler() once
 // per input, one after the other, so that the run state of one compile meets the next. A worker
 // that dies (a sanitizer report, a signal, the per-compile alarm of a hang, an unexpected
 // result code) is recorded with its input and replaced by a new worker that goes on with the
-// next input. Every input is a pure function of its index and the seed, so a fault can be
-// replayed alone.
+// next input. Every fault fails the test; its input is saved and the file named in the output.
+// Every input is a pure function of its index and the seed, so a fault can be replayed alone:
+//   LUMO_FUZZ_FIRST=<index> LUMO_FUZZ_ITERATIONS=1 test_fuzz --gtest_filter=CompileFuzz.<test>
 //
-// Environment:
-//   LUMO_FUZZ_ITERATIONS  compiles per test (default below)
+// The default run is short (a fixed seed and a few thousand compiles, well under a minute with
+// the sanitizers); longer campaigns are asked for through the environment:
+//   LUMO_FUZZ_ITERATIONS  compiles per test (defaults below), e.g. 100000 for a night's run
 //   LUMO_FUZZ_SEED        seed of the mutations (default fixed)
 //   LUMO_FUZZ_FIRST       index of the first input (to replay a fault or split a long run)
+//   LUMO_FUZZ_HANG_SECONDS  time after which one compile counts as a hang (default below)
 //   LUMO_FUZZ_SAVE        folder that receives the inputs of the faults found (else the
-//                         scratch folder's "faults")
+//                         folder "fuzz-faults" beside the scratch folders)
+//
+// The legacy campaign keeps the equations of its inputs narrow: the level-1 minimiser's work
+// grows exponentially with the inputs of an equation, and an equation near the input limit of
+// the legacy models takes seconds even in an optimised build. Its seeds and mutated inputs are
+// held to kEquationNamesMax names in their statement part, and a share of its inputs are random
+// programs over at most kGeneratedNamesMax one-bit variables. The limits themselves are covered
+// by the end-to-end cases.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,11 +57,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kDefaultMainIterations = 2400;
-constexpr int kDefaultLegacyIterations = 900;
+constexpr int kDefaultLegacyIterations = 480;  // a legacy compile costs ten main-path ones
 constexpr int kDefaultLibraryIterations = 600;
 constexpr int kDefaultCommandLineIterations = 300;
 constexpr uint64_t kDefaultSeed = 20261231;
-constexpr unsigned kCompileSeconds = 10;  // a compile that takes longer counts as a hang
+// A compile that takes longer counts as a hang. The slowest compile of the default run takes a
+// fraction of a second in a sanitizer build; the margin covers a loaded machine, and a loop is
+// caught all the same.
+constexpr unsigned kDefaultHangSeconds = 30;
 constexpr int kExitBadCode = 3;           // worker: a compile answered an unexpected code
 constexpr int kMaxFaultsShown = 40;
 constexpr size_t kReportTail = 6000;      // characters of a worker's stderr kept per fault
@@ -303,10 +317,187 @@ void mutate_once(std::string& s, Rng& rng, const std::vector<std::string>& corpu
 
 constexpr size_t kTruncationStride = 7;
 constexpr uint64_t kTruncationShare = 4;  // every fourth mutated input is a truncation
+constexpr uint64_t kGeneratedShare = 4;   // a quarter of the others are generated programs
+constexpr int kMutationsMax = 4;          // mutations stacked on one input
+constexpr int kMutationRetries = 8;       // tries to stay within kEquationNamesMax
+
+// ---- equation width --------------------------------------------------------------------------
+
+// Names one legacy input may use in its statement part: every equation stays well below the
+// input limit of the legacy models, where the level-1 minimiser takes seconds.
+constexpr size_t kEquationNamesMax = 12;
+
+// Words of the statement part that are no inputs: operators, keywords, directives, members.
+const char* const kNonInputWords[] = {
+    "AND", "OR", "NOT", "XOR", "IF", "THEN", "ELSIF", "ELSE", "END_IF", "CASE", "OF",
+    "END_CASE", "TRUE", "FALSE", "END_PROGRAM", "ENDPROGRAM", "NOMIN", "ENDNOMIN", "CLK", "RE",
+    "RESET", "OE", "CRIT"};
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool is_name_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Distinct names (without regard to case, kNonInputWords left out) after the last END_VAR of a
+// source: a bound of the inputs that any of its equations can have.
+size_t statement_names(const std::string& source) {
+  const std::string text = upper(source);
+  size_t from = 0;
+  for (const char* end_word : {"END_VAR", "ENDVAR"}) {
+    const size_t at = text.rfind(end_word);
+    if (at != std::string::npos) from = std::max(from, at + std::strlen(end_word));
+  }
+  std::set<std::string> names;
+  size_t i = from;
+  while (i < text.size()) {
+    if (!is_name_start(text[i])) {
+      // a number or the tail of a word that began with a digit is no name
+      while (i < text.size() && is_name_char(text[i])) ++i;
+      if (i < text.size() && !is_name_start(text[i])) ++i;
+      continue;
+    }
+    const size_t begin = i;
+    while (i < text.size() && is_name_char(text[i])) ++i;
+    const std::string name = text.substr(begin, i - begin);
+    if (std::find(std::begin(kNonInputWords), std::end(kNonInputWords), name) ==
+        std::end(kNonInputWords)) {
+      names.insert(name);
+      if (names.size() > kEquationNamesMax) break;  // the count beyond the limit is not needed
+    }
+  }
+  return names.size();
+}
+
+bool narrow_enough(const std::string& source) {
+  return statement_names(source) <= kEquationNamesMax;
+}
+
+// ---- generated legacy programs ---------------------------------------------------------------
+
+constexpr int kGeneratedNamesMax = 10;      // one-bit variables of a generated program
+constexpr int kGeneratedInputsMax = 6;
+constexpr int kGeneratedOutputsMax = 3;
+constexpr int kGeneratedStatementsMax = 8;
+constexpr int kExpressionDepthMax = 4;      // at most 2^4 operands in one expression
+
+struct GeneratedNames {
+  std::vector<std::string> all;      // operands
+  std::vector<std::string> targets;  // outputs and internal variables
+  std::vector<std::string> inputs;
+};
+
+std::string random_operand(Rng& rng, const GeneratedNames& names) {
+  switch (rng() % 10) {
+    case 0: return rng() % 2 ? "1" : "0";
+    case 1: return rng() % 2 ? "TRUE" : "FALSE";
+    case 2: return "NOT " + names.all[pick(rng, names.all.size())];
+    default: return names.all[pick(rng, names.all.size())];
+  }
+}
+
+std::string random_expression(Rng& rng, const GeneratedNames& names, int depth) {
+  if (depth == 0 || rng() % 4 == 0) return random_operand(rng, names);
+  static const char* const kOperators[] = {" AND ", " OR ", " XOR ", " & "};
+  const std::string left = random_expression(rng, names, depth - 1);
+  const std::string op = kOperators[pick(rng, std::size(kOperators))];
+  const std::string right = random_expression(rng, names, depth - 1);
+  switch (rng() % 6) {
+    case 0: return "NOT (" + left + op + right + ")";
+    case 1: return "(" + left + op + right + ")";
+    default: return left + op + right;
+  }
+}
+
+std::string random_assignment(Rng& rng, const GeneratedNames& names) {
+  const std::string target = names.targets[pick(rng, names.targets.size())];
+  return target + " := " + random_expression(rng, names, 1 + static_cast<int>(rng() % kExpressionDepthMax)) + ";\n";
+}
+
+std::string random_statement(Rng& rng, const GeneratedNames& names) {
+  auto condition = [&]() { return random_expression(rng, names, 1 + static_cast<int>(rng() % 2)); };
+  switch (rng() % 8) {
+    case 0: {
+      std::string s = "IF " + condition() + " THEN\n  " + random_assignment(rng, names);
+      if (rng() % 2) s += "ELSIF " + condition() + " THEN\n  " + random_assignment(rng, names);
+      if (rng() % 2) s += "ELSE\n  " + random_assignment(rng, names);
+      return s + "END_IF;\n";
+    }
+    case 1:
+      return "#NOMIN\n" + random_assignment(rng, names) + "#ENDNOMIN\n";
+    case 2: {  // a register: clock, reset, output enable
+      static const char* const kMembers[] = {".CLK := ", ".RE := ", ".RESET := ", ".OE := "};
+      const std::string target = names.targets[pick(rng, names.targets.size())];
+      const std::string member = kMembers[pick(rng, std::size(kMembers))];
+      return target + member + (member == ".CLK := " ? names.inputs[pick(rng, names.inputs.size())]
+                                                      : condition()) + ";\n";
+    }
+    default:
+      return random_assignment(rng, names);
+  }
+}
+
+// A legacy program of random equations over at most kGeneratedNamesMax variables.
+std::string random_program(Rng& rng) {
+  const int inputs = 1 + static_cast<int>(rng() % kGeneratedInputsMax);
+  const int outputs = 1 + static_cast<int>(rng() % kGeneratedOutputsMax);
+  const int internals = static_cast<int>(rng() % (kGeneratedNamesMax - inputs - outputs + 1));
+  GeneratedNames names;
+  std::string text = "PROGRAM gen\nVAR_INPUT\n";
+  for (int k = 0; k < inputs; ++k) {
+    names.inputs.push_back("i" + std::to_string(k));
+    text += "  " + names.inputs.back() + ";\n";
+  }
+  text += "END_VAR\nVAR_OUTPUT\n";
+  for (int k = 0; k < outputs; ++k) {
+    names.targets.push_back("q" + std::to_string(k));
+    text += "  " + names.targets.back() + ";\n";
+  }
+  text += "END_VAR\n";
+  if (internals > 0) {
+    text += "VAR_INTERN\n";
+    for (int k = 0; k < internals; ++k) {
+      names.targets.push_back("m" + std::to_string(k));
+      text += "  " + names.targets.back() + ";\n";
+    }
+    text += "END_VAR\n";
+  }
+  names.all = names.inputs;
+  names.all.insert(names.all.end(), names.targets.begin(), names.targets.end());
+  for (int n = 1 + static_cast<int>(rng() % kGeneratedStatementsMax); n > 0; --n) {
+    text += random_statement(rng, names);
+  }
+  return text + "END_PROGRAM\n";
+}
+
+// ---- the inputs ------------------------------------------------------------------------------
+
+struct InputPlan {
+  bool narrow = false;     // statement parts held to kEquationNamesMax names (legacy path)
+  bool generated = false;  // a share of the inputs are random programs (legacy path)
+};
+
+// `base` with a stack of random mutations; with plan.narrow, a stack that widens the statement
+// part beyond kEquationNamesMax is drawn again (and `base` kept after kMutationRetries tries).
+std::string mutated(const std::string& base, Rng& rng, const std::vector<std::string>& corpus,
+                    const InputPlan& plan) {
+  for (int attempt = 0; attempt < kMutationRetries; ++attempt) {
+    std::string s = base;
+    for (int m = 1 + static_cast<int>(rng() % kMutationsMax); m > 0; --m) {
+      mutate_once(s, rng, corpus, kInsertWords, std::size(kInsertWords));
+    }
+    if (!plan.narrow || narrow_enough(s)) return s;
+  }
+  return base;
+}
 
 // The input of iteration `i`: first every seed as it is, then truncations of each seed at every
-// k-th position (round by round), interleaved with stacks of random mutations.
-std::string make_input(const std::vector<std::string>& corpus, uint64_t seed, uint64_t i) {
+// k-th position (round by round), interleaved with stacks of random mutations of the seeds and,
+// with plan.generated, of generated programs.
+std::string make_input(const std::vector<std::string>& corpus, uint64_t seed, uint64_t i,
+                       const InputPlan& plan) {
   const uint64_t n = corpus.size();
   if (i < n) return corpus[i];
   const uint64_t t = i - n;
@@ -317,11 +508,11 @@ std::string make_input(const std::vector<std::string>& corpus, uint64_t seed, ui
     return s.substr(0, ((round + 1) * kTruncationStride) % (s.size() + 1));
   }
   Rng rng(seed * 0x9E3779B97F4A7C15ull + i);
-  std::string s = corpus[pick(rng, n)];
-  for (int m = 1 + static_cast<int>(rng() % 4); m > 0; --m) {
-    mutate_once(s, rng, corpus, kInsertWords, std::size(kInsertWords));
+  if (plan.generated && (t / kTruncationShare) % kGeneratedShare == 0) {
+    const std::string program = random_program(rng);
+    return rng() % 2 ? program : mutated(program, rng, corpus, plan);
   }
-  return s;
+  return mutated(corpus[pick(rng, n)], rng, corpus, plan);
 }
 
 // ---- campaigns -------------------------------------------------------------------------------
@@ -353,12 +544,22 @@ bool main_code(int32_t code, int32_t mask) {
 // Sources compiled for a rotating set of models.
 class SourceCampaign : public Campaign {
  public:
-  SourceCampaign(const char* const* models, int count, bool with_level, uint64_t seed)
-      : models_(models), count_(count), with_level_(with_level), seed_(seed),
-        corpus_(load_corpus()) {}
+  SourceCampaign(const char* const* models, int count, bool with_level, uint64_t seed,
+                 const InputPlan& plan)
+      : models_(models), count_(count), with_level_(with_level), seed_(seed), plan_(plan) {
+    for (std::string& source : load_corpus()) {
+      if (!plan_.narrow || narrow_enough(source)) {
+        corpus_.push_back(std::move(source));
+      } else {
+        ++wide_seeds_;
+      }
+    }
+  }
   bool empty() const { return corpus_.empty(); }
+  size_t seeds() const { return corpus_.size(); }
+  size_t wide_seeds() const { return wide_seeds_; }
   int32_t compile(uint64_t i) override {
-    lumo_test::write_file("case.lqs", make_input(corpus_, seed_, i));
+    lumo_test::write_file("case.lqs", make_input(corpus_, seed_, i, plan_));
     std::vector<std::string> args = {"LumoCompile", "-p" + model(i), "-fcase.lqs",
                                      (i / count_) % 2 ? "-lDE" : "-lEN"};
     if (with_level_) args.push_back(kLevels[(i / count_) % std::size(kLevels)]);
@@ -367,9 +568,13 @@ class SourceCampaign : public Campaign {
     return main_code(code, mask) ? 0 : code;
   }
   void save(uint64_t i, const std::string& prefix) override {
-    lumo_test::write_file(prefix + ".lqs", make_input(corpus_, seed_, i));
+    lumo_test::write_file(prefix + ".lqs", make_input(corpus_, seed_, i, plan_));
   }
-  std::string describe(uint64_t i) override { return model(i); }
+  std::string describe(uint64_t i) override {
+    std::string text = "-p" + model(i) + " -l" + ((i / count_) % 2 ? "DE" : "EN");
+    if (with_level_) text += std::string(" ") + kLevels[(i / count_) % std::size(kLevels)];
+    return text;
+  }
 
  private:
   std::string model(uint64_t i) const { return models_[i % count_]; }
@@ -377,7 +582,9 @@ class SourceCampaign : public Campaign {
   int count_;
   bool with_level_;
   uint64_t seed_;
+  InputPlan plan_;
   std::vector<std::string> corpus_;
+  size_t wide_seeds_ = 0;
 };
 
 // Library files: each mutated library is listed with -b and imported by a source with USELIB
@@ -420,7 +627,7 @@ class LibraryCampaign : public Campaign {
     if (i < seeds_.size()) return seeds_[i];
     Rng rng(seed_ * 0x9E3779B97F4A7C15ull + i);
     std::string s = seeds_[pick(rng, seeds_.size())];
-    for (int m = 1 + static_cast<int>(rng() % 4); m > 0; --m) {
+    for (int m = 1 + static_cast<int>(rng() % kMutationsMax); m > 0; --m) {
       mutate_once(s, rng, seeds_, kLibraryWords, std::size(kLibraryWords));
     }
     return s;
@@ -522,6 +729,16 @@ struct Fault {
   std::string report;
 };
 
+uint64_t env_number(const char* name, uint64_t fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::strtoull(v, nullptr, 10) : fallback;
+}
+
+unsigned hang_seconds() {
+  const uint64_t seconds = env_number("LUMO_FUZZ_HANG_SECONDS", kDefaultHangSeconds);
+  return seconds > 0 ? static_cast<unsigned>(seconds) : kDefaultHangSeconds;
+}
+
 [[noreturn]] void run_worker(Campaign* c, uint64_t first, uint64_t end, const std::string& dir,
                              Shared* shared) {
   if (chdir(dir.c_str()) != 0) _exit(2);
@@ -537,7 +754,7 @@ struct Fault {
     shared->current = i;
     if (ftruncate(STDERR_FILENO, 0) != 0 || lseek(STDERR_FILENO, 0, SEEK_SET) < 0) _exit(2);
     const auto start = std::chrono::steady_clock::now();
-    alarm(kCompileSeconds);
+    alarm(hang_seconds());
     const int32_t bad = c->compile(i);
     alarm(0);
     const double seconds =
@@ -559,7 +776,7 @@ struct Fault {
 std::string describe_status(int status, int32_t code) {
   char text[96];
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
-    std::snprintf(text, sizeof text, "hang (more than %u s)", kCompileSeconds);
+    std::snprintf(text, sizeof text, "hang (more than %u s)", hang_seconds());
   } else if (WIFSIGNALED(status)) {
     std::snprintf(text, sizeof text, "crash (signal %d)", WTERMSIG(status));
   } else if (WIFEXITED(status) && WEXITSTATUS(status) == kExitBadCode) {
@@ -570,11 +787,6 @@ std::string describe_status(int status, int32_t code) {
                   WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   }
   return text;
-}
-
-uint64_t env_number(const char* name, uint64_t fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::strtoull(v, nullptr, 10) : fallback;
 }
 
 struct CampaignResult {
@@ -590,7 +802,9 @@ CampaignResult run_campaign(Campaign* c, const char* tag, uint64_t default_itera
   const uint64_t end = first + env_number("LUMO_FUZZ_ITERATIONS", default_iterations);
   const std::string dir = lumo_test::scratch_dir(tag);
   const char* save_env = std::getenv("LUMO_FUZZ_SAVE");
-  const std::string save_dir = save_env && *save_env ? save_env : dir + "/faults";
+  const std::string save_dir = save_env && *save_env
+                                   ? std::string(save_env)
+                                   : (fs::path(dir).parent_path() / "fuzz-faults").string();
   fs::create_directories(save_dir);
 
   void* mem = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
@@ -633,6 +847,11 @@ CampaignResult run_campaign(Campaign* c, const char* tag, uint64_t default_itera
     if (from != std::string::npos) report = report.substr(from);
     if (report.size() > kReportTail) report.resize(kReportTail);
     f.report = report;
+    // Named at once, so that the input is found even when the run is cut short.
+    std::printf("FAULT %s input %llu (%s): %s, saved %s.*\n", tag,
+                static_cast<unsigned long long>(i), f.what.c_str(), f.kind.c_str(),
+                f.saved.c_str());
+    std::fflush(stdout);
     result.faults.push_back(f);
     next = i + 1;
   }
@@ -640,6 +859,7 @@ CampaignResult run_campaign(Campaign* c, const char* tag, uint64_t default_itera
   result.slowest_seconds = shared->slowest_seconds;
   result.slowest_index = shared->slowest_index;
   munmap(mem, sizeof(Shared));
+  if (result.faults.empty()) fs::remove_all(dir);  // a clean run leaves nothing behind
   return result;
 }
 
@@ -652,7 +872,8 @@ std::string fault_list(const CampaignResult& r) {
       break;
     }
     text += "input " + std::to_string(f.index) + " (" + f.what + "): " + f.kind + "\n  saved " +
-            f.saved + ".*\n" + f.report + "\n";
+            f.saved + ".*\n  replay: LUMO_FUZZ_FIRST=" + std::to_string(f.index) +
+            " LUMO_FUZZ_ITERATIONS=1 (same LUMO_FUZZ_SEED)\n" + f.report + "\n";
   }
   return text;
 }
@@ -688,7 +909,8 @@ void report_timing(const CampaignResult& r) {
 
 TEST(CompileFuzz, MainPathSurvivesEveryInput) {
   expect_standard_library_found();
-  SourceCampaign c(kMainModels, static_cast<int>(std::size(kMainModels)), false, seed());
+  SourceCampaign c(kMainModels, static_cast<int>(std::size(kMainModels)), false, seed(),
+                   InputPlan{});
   ASSERT_FALSE(c.empty()) << "no seed found in " << LUMO_FUZZ_CORPUS_DIR;
   const CampaignResult r = run_campaign(&c, "fuzz-main", kDefaultMainIterations);
   report_timing(r);
@@ -712,16 +934,41 @@ TEST(CompileFuzz, CommandLinesSurviveEveryInput) {
   EXPECT_TRUE(r.faults.empty()) << fault_list(r);
 }
 
-// The legacy path is still being completed: its faults are listed, and the test is skipped
-// instead of failed while there are any.
 TEST(CompileFuzz, LegacyPathSurvivesEveryInput) {
   expect_standard_library_found();
-  SourceCampaign c(kLegacyModels, static_cast<int>(std::size(kLegacyModels)), true, seed());
-  ASSERT_FALSE(c.empty());
+  InputPlan plan;
+  plan.narrow = true;
+  plan.generated = true;
+  SourceCampaign c(kLegacyModels, static_cast<int>(std::size(kLegacyModels)), true, seed(), plan);
+  ASSERT_FALSE(c.empty()) << "no narrow seed found";
+  std::printf("%zu seeds (%zu with more than %zu names in their statements left out)\n",
+              c.seeds(), c.wide_seeds(), kEquationNamesMax);
   const CampaignResult r = run_campaign(&c, "fuzz-legacy", kDefaultLegacyIterations);
   report_timing(r);
-  if (!r.faults.empty()) {
-    std::printf("%s", fault_list(r).c_str());
-    GTEST_SKIP() << r.faults.size() << " legacy-path faults (listed above)";
+  EXPECT_TRUE(r.faults.empty()) << fault_list(r);
+}
+
+// The generated programs and the mutated legacy inputs keep their equations narrow; without
+// this, the default run meets equations that take the level-1 minimiser many seconds.
+TEST(CompileFuzz, LegacyInputsStayNarrow) {
+  InputPlan plan;
+  plan.narrow = true;
+  plan.generated = true;
+  std::vector<std::string> corpus;
+  for (std::string& source : load_corpus()) {
+    if (narrow_enough(source)) corpus.push_back(std::move(source));
   }
+  ASSERT_FALSE(corpus.empty());
+  const uint64_t n = corpus.size();
+  const uint64_t end = n + env_number("LUMO_FUZZ_ITERATIONS", kDefaultLegacyIterations);
+  for (uint64_t i = n; i < end; ++i) {
+    if ((i - n) % kTruncationShare == 0) continue;  // a truncation never widens its seed
+    const std::string input = make_input(corpus, seed(), i, plan);
+    ASSERT_LE(statement_names(input), kEquationNamesMax) << "input " << i << ":\n" << input;
+  }
+  // the counter itself: a wide AND is caught, a narrow one with operators and numbers is not
+  std::string wide = "VAR_INTERN x; END_VAR\nq := a0";
+  for (int k = 1; k <= 13; ++k) wide += " & a" + std::to_string(k);
+  EXPECT_FALSE(narrow_enough(wide + ";\nEND_PROGRAM\n"));
+  EXPECT_EQ(statement_names("END_VAR\nq := NOT a AND 16#1F OR b XOR 1;\nEND_PROGRAM\n"), 3u);
 }

@@ -1,9 +1,35 @@
 // Controller model: naming, parse and header, file names, save, import, clean, remove.
+#include <QDate>
+
 #include "ide_fixture.h"
 #include "plc_types.h"
 #include "text_file.h"
 
 using NetList = QStringList;  // "name:type:width" per record
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+
+// Limits the size of files this process writes while it lives; writes beyond fail with EFBIG.
+struct FileSizeLimit {
+    rlimit saved{};
+    void (*savedHandler)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedHandler);
+    }
+};
+#endif
 
 static NetList records(const std::vector<std::unique_ptr<NetVar>> &list)
 {
@@ -105,6 +131,28 @@ private slots:
         dev->parse();
         QCOMPARE(dev->programName, QString("neu NN_Name"));
         QVERIFY(dev->outputs.empty() && dev->inputs.empty());
+    }
+
+    // The whole template of a new controller, line by line.
+    void templateIsExact()
+    {
+        f->newProject(f->path("p"));
+        f->window->add_newDeviceSlot();
+        const QString rule = "(* *********************************** *)";
+        const QStringList expected = {
+            rule, "(* Generated ST-File by VANTIX 5     *)", rule, "",
+            "Last Update: " + QDate::currentDate().toString("dd.MM.yyyy"), "",
+            "PROGRAM neu NN_Name", "\tPLC_NAME = \"SPS_01\";", "\tPLC_TYPE = \"KQ3\";",
+            "", "\tVAR_COMM = TRUE;", "\tVAR_COMM_CYCLE = 200;", "", "",
+            rule, "(* *** generated list of variables *** *)", rule,
+            "(* local *)", "VAR_INPUT", "\tEINGANG;", "END_VAR;", "",
+            "VAR_OUTPUT", "\tAUSGANG;", "END_VAR;", "",
+            "VAR", "END_VAR;", "",
+            "(* external/network based *)", "VAR_EXTERNAL", "(* Input from network *)", "END_VAR;", "",
+            "VAR_GLOBAL", "(* Output to network *)", "END_VAR;", "",
+            rule, "(* *** logic part *** *)", rule,
+            "AUSGANG := EINGANG;", "", "END_PROGRAM;"};
+        QCOMPARE(f->device(0)->makeTemplate(), expected.join('\n') + '\n');
     }
 
     void applyHeader()
@@ -223,6 +271,120 @@ private slots:
         QVERIFY(isValidUtf8("\xF0\x9F\x98\x80"));
     }
 
+    // Characters the editor would rewrite (no-break space, line separator) and a byte-order
+    // mark come back byte for byte after an edit and a save.
+    void unusualCharactersSurviveSave_data()
+    {
+        QTest::addColumn<QByteArray>("original");
+        QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xEF\xBB\xBFPROGRAM p\n(* x *)");
+        QTest::newRow("utf-8 no-break space") << QByteArray("PROGRAM p\n(* a\xC2\xA0" "b *)");
+        QTest::newRow("utf-8 line separator") << QByteArray("PROGRAM p\n(* a\xE2\x80\xA8" "b *)");
+        QTest::newRow("8-bit no-break space") << QByteArray("PROGRAM p\n(* M\xE4he\xA0\xFC *)");
+        QTest::newRow("byte-order mark and CR LF") << QByteArray("\xEF\xBB\xBFPROGRAM p\r\n(* \xC2\xA0 *)");
+    }
+    void unusualCharactersSurviveSave()
+    {
+        QFETCH(QByteArray, original);
+        KDevice *dev = projectWithSource(original);
+        f->window->showCEditor(dev);
+        dev->editor->appendPlainText("(* neu *)");
+        QVERIFY(f->window->saveSTDevice(dev));
+        const QByteArray lineEnd = original.contains("\r\n") ? "\r\n" : "\n";
+        QCOMPARE(IdeFixture::readFile(f->path("p/a.lqs")), original + lineEnd + "(* neu *)");
+
+        // Saved without an editor (as Save All does for a closed page) nothing changes either.
+        f->window->tabW_closeRequestedSlot(1);
+        QVERIFY(!dev->editor);
+        QVERIFY(f->window->saveSTDevice(dev));
+        QCOMPARE(IdeFixture::readFile(f->path("p/a.lqs")), original + lineEnd + "(* neu *)");
+    }
+
+    // A refused move into the deleted-controllers folder keeps the controller and its files.
+    void removeWhoseMoveFailsKeepsController()
+    {
+        const QByteArray text = IdeFixture::source("X", "KQ3");
+        KDevice *dev = projectWithSource(text, "x.lqs");
+        IdeFixture::writeFile(f->path("p/geloeschte_Steuerungen"), "a file, not a folder");
+        IdeFixture::writeFile(f->path("p/x.bin"), "b");
+        f->dialogs.answer(QMessageBox::Yes);
+        f->window->remDevice(dev);
+        QCOMPARE(f->window->devices().size(), 1);
+        QCOMPARE(IdeFixture::readFile(f->path("p/x.lqs")), text);
+        QVERIFY(QFileInfo::exists(f->path("p/x.bin")));
+        const QString path = QDir::toNativeSeparators(f->path("p/x.lqs"));
+        QCOMPARE(f->dialogs.warnings, QStringList{"Steuerung löschen | FEHLER: Die ST-Datei\n\n >>> " + path +
+                                                  " <<<\n\nkonnte nicht verschoben werden!"});
+
+        // The project folder has vanished: it is not created again, the controller stays.
+        QVERIFY(QDir(f->path("p")).removeRecursively());
+        f->dialogs.answer(QMessageBox::Yes);
+        f->window->remDevice(dev);
+        QCOMPARE(f->window->devices().size(), 1);
+        QVERIFY(!QFileInfo::exists(f->path("p")));
+        QCOMPARE(f->dialogs.warnings.size(), 2);
+
+        // Keeping the file drops the controller.
+        f->dialogs.answer(QMessageBox::No);
+        f->window->remDevice(dev);
+        QVERIFY(f->window->devices().isEmpty());
+    }
+
+    // Two controllers never share one source file: saving onto the other's file is refused.
+    void saveOntoAnotherControllersFileIsRefused()
+    {
+        const QByteArray text = IdeFixture::source("A", "KQ3");
+        projectWithSource(text);
+        f->window->add_newDeviceSlot();
+        KDevice *fresh = f->device(1);
+        f->window->showCEditor(fresh);
+        const QString other = QDir::toNativeSeparators(f->path("p/a.lqs"));
+        const QString refused = "LQS-Text speichern | FEHLER: Die ST-Datei\n\n >>> " + other +
+                                " <<<\n\ngehört bereits zur Steuerung A!";
+        f->dialogs.saveFile(f->path("p/a.lqs"));
+        QVERIFY(!f->window->saveSTDevice(fresh));
+        QCOMPARE(f->dialogs.warnings, QStringList{refused});
+        QVERIFY(fresh->sourcePath().isEmpty());
+        QVERIFY(fresh->editor->unsaved);
+        f->dialogs.saveFile(f->path("p/a.lqs"));
+        QVERIFY(!f->window->saveSTas(fresh));
+        QCOMPARE(f->dialogs.warnings.last(), refused);
+        QCOMPARE(IdeFixture::readFile(f->path("p/a.lqs")), text);
+
+        // Its own file and a free name are fine.
+        f->dialogs.saveFile(f->path("p/b.lqs"));
+        QVERIFY(f->window->saveSTDevice(fresh));
+        f->dialogs.saveFile(f->path("p/b.lqs"));
+        QVERIFY(f->window->saveSTas(fresh));
+        QCOMPARE(f->dialogs.warnings.size(), 2);
+    }
+
+#ifdef Q_OS_UNIX
+    // A write that runs out of room (here: a file-size limit, as on a full disk) reports the
+    // failure and leaves the old file and the editor's text as they were.
+    void failedWriteKeepsOldFile()
+    {
+        const QByteArray own = IdeFixture::source("A", "KQ3");
+        KDevice *dev = projectWithSource(own);
+        f->window->showCEditor(dev);
+        const QString big = QString(64 * 1024, 'x');
+        dev->editor->appendPlainText(big);
+        f->ui()->pTE_projDesc->appendPlainText(big);
+        {
+            FileSizeLimit limit(4096);
+            QVERIFY(!f->window->saveSTDevice(dev));
+            QVERIFY(!f->window->ProjectInfo_save());
+        }
+        QCOMPARE(IdeFixture::readFile(f->path("p/a.lqs")), own);
+        QCOMPARE(IdeFixture::readFile(f->path("p/p.prj")), QByteArray("x\n"));
+        QVERIFY(editorText(dev->editor).endsWith(big));
+        QVERIFY(dev->editor->unsaved);
+        QCOMPARE(f->dialogs.warnings.size(), 2);
+        QVERIFY(f->dialogs.warnings[0].contains("konnte nicht geschrieben werden!"));
+        QVERIFY(f->dialogs.warnings[1].startsWith("Projektinfo speichern | "));
+        QVERIFY(QDir(f->path("p")).entryList(QDir::Files | QDir::Hidden).size() == 2);  // no stray temporary file
+    }
+#endif
+
     // "No" before a tool run: the tool gets the saved file, the page keeps the user's text.
     void saveChangesNoKeepsEdits()
     {
@@ -275,6 +437,21 @@ private slots:
         QCOMPARE(dev->typeItem->text(0), QString("Typ: KQ4"));
         QVERIFY(dev->hasFlag(KDevice::FlagChanged));
         QVERIFY(!dev->isBusy());
+    }
+
+    // An import asked for while a tool run holds the controller is ignored and leaves the
+    // run's in-progress flag alone.
+    void importIgnoredWhileBusy()
+    {
+        const QByteArray own = IdeFixture::source("A", "KQ3");
+        KDevice *dev = projectWithSource(own);
+        dev->setFlag(KDevice::FlagInProgress);
+        f->dialogs.menu("Datei importieren...");
+        f->window->showItemMenu(dev, QPoint());
+        QVERIFY(dev->hasFlag(KDevice::FlagInProgress));
+        QVERIFY(!f->dialogs.titles.contains("LQS-Text laden"));
+        QCOMPARE(IdeFixture::readFile(f->path("p/a.lqs")), own);
+        dev->clearFlag(KDevice::FlagInProgress);
     }
 
     void renameAndRetypeRewriteHeader()

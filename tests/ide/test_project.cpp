@@ -138,6 +138,72 @@ private slots:
         QVERIFY(f->dialogs.warnings[0].contains(QDir::toNativeSeparators(f->path("p/a.lqs"))));
     }
 
+    // An edited description that cannot be written is not dropped without asking: the close
+    // question comes again, and only Discard closes.
+    void unwritableDescriptionEditsAreNotDroppedSilently()
+    {
+        IdeFixture::writeFile(f->path("p/p.prj"), "alt\n");
+        f->openProject(f->path("p"), "p.prj");
+        f->ui()->pTE_projDesc->appendPlainText("wichtige Notiz");
+        QVERIFY(QFile::remove(f->path("p/p.prj")));
+        QVERIFY(QDir().mkpath(f->path("p/p.prj")));  // the path can no longer take a file
+        const QString saveFailed = "Projektinfo speichern | FEHLER: Projektdatei konnte nicht gespeichert "
+                                   "werden!\n(Kein freier Speicher vorhanden oder Schreibschutz aktiv)";
+        const QString question = "Projekt schliessen | Alle Änderungen vor dem Schliessen speichern oder "
+                                 "das Projekt verwerfen?";
+
+        f->dialogs.answer(QMessageBox::Cancel);
+        f->window->closeProjectSlot();
+        QVERIFY(f->window->projectItem());
+        QCOMPARE(f->dialogs.warnings, QStringList{saveFailed});
+        QCOMPARE(f->dialogs.questions, QStringList{question});
+        QVERIFY(f->ui()->pTE_projDesc->toPlainText().contains("wichtige Notiz"));
+
+        f->dialogs.answer(QMessageBox::SaveAll);
+        f->window->closeProjectSlot();
+        QVERIFY(f->window->projectItem());
+
+        f->dialogs.answer(QMessageBox::Discard);
+        f->window->closeProjectSlot();
+        QVERIFY(!f->window->projectItem());
+        QCOMPARE(f->dialogs.questions.size(), 3);
+    }
+
+    // A vanished project folder with nothing edited closes after the warning.
+    void vanishedFolderWithoutEditsCloses()
+    {
+        IdeFixture::writeFile(f->path("p/p.prj"), "alt\n");
+        IdeFixture::writeFile(f->path("p/a.lqs"), IdeFixture::source("A", "KQ3"));
+        f->openProject(f->path("p"), "p.prj");
+        QVERIFY(QDir(f->path("p")).removeRecursively());
+        f->window->closeProjectSlot();
+        QVERIFY(!f->window->projectItem());
+        QVERIFY(f->dialogs.questions.isEmpty());
+        QCOMPARE(f->dialogs.warnings.size(), 1);
+        QVERIFY(!QFileInfo::exists(f->path("p")));
+    }
+
+    // Without an open project there is nothing to ask about.
+    void noProjectNoCloseQuestion()
+    {
+        f->ui()->pTE_projDesc->appendPlainText("ohne Projekt getippt");
+        f->newProject(f->path("p"));
+        QVERIFY(f->dialogs.questions.isEmpty());
+        QVERIFY(f->dialogs.warnings.isEmpty());
+        QCOMPARE(f->window->projectName(), QString("p"));
+    }
+
+    // A saved description is written as typed and counts as unchanged again.
+    void savedDescriptionIsNotAskedAgain()
+    {
+        IdeFixture::writeFile(f->path("p/p.prj"), "alt\n");
+        f->openProject(f->path("p"), "p.prj");
+        f->ui()->pTE_projDesc->appendPlainText(QString::fromUtf8("neu\xC2\xA0x"));  // no-break space
+        f->ui()->pB_projDescSave->click();
+        QCOMPARE(IdeFixture::readFile(f->path("p/p.prj")), QByteArray("alt\n\nneu\xC2\xA0x"));
+        QVERIFY(!f->ui()->pTE_projDesc->document()->isModified());
+    }
+
     void busyControllerBlocksClose()
     {
         f->newProject(f->path("p"));

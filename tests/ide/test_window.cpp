@@ -1,7 +1,9 @@
 // Main window: start-up in German, the language switch, layout and view actions, tool paths.
+#include <QResource>
 #include <QXmlStreamReader>
 
 #include "ide_fixture.h"
+#include "diag_log.h"
 #include "install_paths.h"
 
 using Texts = QList<QPair<QString, QString>>;  // object name, expected text
@@ -170,6 +172,38 @@ private slots:
         QCOMPARE(f->window->toolBarArea(f->ui()->tBar_views), Qt::TopToolBarArea);
         // The overview page has no close button.
         QVERIFY(!f->ui()->tabWidget->tabBar()->tabButton(0, QTabBar::RightSide));
+    }
+
+    // Qt's German dialog texts are embedded, compressed with zlib, so that the IDE does not
+    // depend on the translations installed where it runs.
+    void qtGermanTextsAreEmbedded()
+    {
+        for (const char *file : {":/lang/Language/qtbase_de.qm", ":/lang/Language/qt_de.qm"})
+            QVERIFY2(QFile::exists(file), file);
+        QCOMPARE(QResource(":/lang/Language/qtbase_de.qm").compressionAlgorithm(), QResource::ZlibCompression);
+        QTranslator t;
+        QVERIFY(t.load(":/lang/Language/qtbase_de"));
+        QVERIFY(!t.isEmpty());
+        QVERIFY(!t.load(":/lang/Language/qtbase_en"));
+    }
+
+    // One "C: text" line per call, written at once; nothing without an open log.
+    void diagnosticLog()
+    {
+        DiagLog log;
+        QCOMPARE(log.write('P', "vorher\n"), 0);
+        const QString file = f->path("vantix_system.log");
+        QVERIFY(log.open(file, "5.0"));
+        QCOMPARE(log.write('P', "Netzinfo gelesen\n"), 1);
+        QCOMPARE(log.write('F', "Fitter: 100%\n"), 1);
+        const QByteArray bytes = IdeFixture::readFile(file);  // flushed while still open
+        QVERIFY(bytes.startsWith("System information:\nOperating System: "));
+        QVERIFY(bytes.contains("\n\nVANTIX version and build: 5.0\n\nDate and time: "));
+        QVERIFY(bytes.contains("\n" + QByteArray(43, '-') + "\n"));
+        QVERIFY(bytes.endsWith("P: Netzinfo gelesen\nF: Fitter: 100%\n"));
+        QVERIFY(!bytes.contains("vorher"));
+        log.close();
+        QCOMPARE(log.write('P', "danach\n"), 0);
     }
 
     void toolPathsAndManual()

@@ -28,6 +28,8 @@ TEST_F(ReaderTest, WordModes) {
       {kWordOperators, "a $ b", "a|<0>|b"},
       {kWordAssignment, "x := 1 ) ; $ y", "x|:=|1|)|y"},
       {kWordAssignment, "a : b", "a|b"},
+      {kWordAssignment, "( x / y", "<0>|x|<0>|y"},  // '(' and '/' opening no comment: E014
+      {kWordAssignment, "(* c *) x // d\n)", "x|)"},
   };
   for (const WordsCase& c : cases) {
     open(c.text);

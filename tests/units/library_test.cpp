@@ -219,6 +219,10 @@ TEST_F(UnitsTest, MalformedEntriesAreRefusedWithW411) {
       {"reserved parameter name", "@1: FUNCTION_BLOCK BAD\n@2.0: RESET BIT\n@5en: x\n@6:\nc\n@9:\n"},
       {"long header", "@1: FUNCTION_BLOCK BAD\n@2.0: X BIT\n@5en: " + std::string(17000, 'x') +
                           "\n@6:\nc\n@9:\n"},
+      {"tag number too long for a number",
+       "@1: FUNCTION_BLOCK BAD\n@2.0: X BIT\n@99999999999.1: Y BIT\n@5en: x\n@6:\nc\n@9:\n"},
+      {"parameter number too long for a number",
+       "@1: FUNCTION BAD\n@2.0: INT\n@2.99999999999: INT\n@3: x\n@4:\nc\n"},
   };
   for (const MalformedCase& c : cases) {
     SetUp();
@@ -259,6 +263,8 @@ TEST_F(UnitsTest, VersionBelowTenIsReported) {
   struct Case { const char* version; bool refused; } cases[] = {
       {"@V: 0.9\n", true}, {"@V: 1.0\n", false}, {"", false},
       {"@V: 1.2 vom 03.05.2019\n", true}, {"@V: none\n", true},
+      // The first '@' of the file begins the version line only at the start of a line.
+      {"\n\n@V: 0.9\n", true}, {"\xEF\xBB\xBF@V: 0.9\n", true}, {"old @V: 0.9\n", false},
   };
   for (const Case& c : cases) {
     SetUp();

@@ -150,8 +150,21 @@ TEST_F(ListingTest, VersionHandling) {
   EXPECT_EQ(list("@V: 1.1 old\n@1: FUNCTION F\n@1.1: KQ7\n@2.0: BIT\n@3: d\n@4:\nc\n",
                  kEnglish),
             "1.1 old\nFUNCTION   F\n\nReturnvalue: BIT\nDescription:\nd\n\n\n");
+  // An '@' inside the first line does not begin a version line.
+  EXPECT_EQ(list("Title @V: 1.2\n@1: FUNCTION F\n@1.1: KQ7\n@2.0: BIT\n@3: d\n@4:\nc\n", kEnglish),
+            "FUNCTION   F\n\nReturnvalue: BIT\nDescription:\nd\n\n\n");
   EXPECT_EQ(list("@V: 0.9\n@1: FUNCTION F\n@2.0: BIT\n@3: d\n@4:\nc\n", kEnglish),
             "E999  Unknown error\n0.9\nFUNCTION   F\n\nReturnvalue: BIT\nDescription:\nd\n\n\n");
+}
+
+TEST_F(ListingTest, TagNumbersTooLongForANumberAreNoParameters) {
+  EXPECT_EQ(list("@V: 1.2\n@1: FUNCTION_BLOCK B\n@2.0: X BIT\n@99999999999.1: Y BIT\n"
+                 "@2.99999999999: Z BIT\n@5en: d\n@6:\nc\n@9:\n"
+                 "@1: FUNCTION F\n@2.0: BIT\n@2.1: INT\n@2.99999999999: INT\n@3: f\n@4:\nc\n",
+                 kEnglish),
+            "1.2\nFUNCTION_BLOCK   B\n\nInputs:\n0. Parameter: BIT\tName: X\n\nOutputs:\n\n"
+            "Configuration:\n\nDescription:\nd\n\n\n"
+            "FUNCTION   F\n\nReturnvalue: BIT\n1. Parameter: INT\nDescription:\nf\n\n\n");
 }
 
 TEST_F(ListingTest, LongTextsAreCut) {

@@ -227,8 +227,8 @@ TEST_F(UnitPassTest, SectionSpellingsAndOpenStructures) {
             both_passes("FUNCTION F : BOOL\nVARINPUT a; END_VAR;\nVARINTERN b; END_VAR;\n"
                         "F := a;\nEND_FUNCTION\n\n\nPROGRAM p\n"));
   EXPECT_EQ(listing(),
-            "Line 2: W001  Alternative spelling of VAR_INPUT\n"
-            "Line 3: W004  Alternative spelling of VAR_INTERN\n"
+            "Line 2: W001  Key word is VAR_INPUT\n"
+            "Line 3: W004  Key word is VAR_INTERN\n"
             "Line 5: E032  END_IF expected\n");
   SetUp();
   set_unit_hooks(h);
@@ -237,8 +237,8 @@ TEST_F(UnitPassTest, SectionSpellingsAndOpenStructures) {
             both_passes("FUNCTION_BLOCK B\nVARINPUT x; END_VAR;\nVAROUTPUT y; END_VAR;\n"
                         "VAROUTPUT_X z;\ny := x;\nEND_FUNCTION_BLOCK\nPROGRAM p\n"));
   EXPECT_EQ(listing(),
-            "Line 2: W001  Alternative spelling of VAR_INPUT\n"
-            "Line 3: W002  Alternative spelling of VAR_OUTPUT\n"
+            "Line 2: W001  Key word is VAR_INPUT\n"
+            "Line 3: W002  Key word is VAR_OUTPUT\n"
             "Line 6: E034  END_CASE expected\n");
   EXPECT_EQ(find_block_unit("B")->local_count, 2);  // the unknown word ended the sections
   set_unit_hooks(saved);
