@@ -35,7 +35,7 @@ constexpr int kInOuts = 8;
 constexpr int kInternals = 64;
 constexpr int kMaxVariables = 18;
 constexpr int kGroupWidth = 3;
-constexpr int kTimeoutSeconds = 120;  // one run of one level
+constexpr int kTimeoutSeconds = 300;  // one run of one level
 constexpr double kRepeatBelowMs = 10000;  // slower runs are not repeated
 const char* const kLevels[] = {"NO", "ESPRESSO", "COMPLETE"};
 

@@ -57,7 +57,7 @@ constexpr int kConstantBitsMax = 4 * kConstantDigitsMax;  // binary digits of a 
 constexpr int kTimerDigitsMax = 10;         // digits of a timer/counter value (E621 beyond)
 constexpr int kUnitWordMax = 3;             // longest time unit word ("min")
 constexpr long long kTimerMicrosBound = 1LL << 30;       // timer values stay below (E621)
-constexpr long long kCounterValueMax = 2147483647LL;     // counter values (E621 beyond)
+constexpr long long kCounterValueMax = (1LL << 30) - 1;  // counter values, as times (E621 beyond)
 
 // ---- program units and libraries -----------------------------------------------------------
 constexpr int kUnitNameSize = 21;          // unit name of a unit node (20 characters)

@@ -57,8 +57,6 @@ constexpr int kConfigNoEffect = W(202);         // W202
 constexpr int kUnknownNetwork = W(810);         // W810
 constexpr int kNotSerial = W(820);              // W820
 
-constexpr int kEndVarWordSize = 9;  // one more than "END_VAR" needs: a longer word never equals it
-
 inline bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
 inline bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\0'; }

@@ -29,22 +29,24 @@ int report_with(int code, int line, const char* text) {
   return report_code(code, line);
 }
 
+// The same word as the list reader's own END_VAR check reads, so that both agree.
 bool next_word_is_end_var() {
   const SourcePos at = source_tell();
-  int c = skip_white_space();
-  bool end_var = false;
-  if (is_letter(c)) {
-    char word[kEndVarWordSize];
-    int n = 0;
-    while (is_letter(c) || is_digit(c) || c == '_') {
-      if (n + 1 < static_cast<int>(sizeof word)) word[n++] = static_cast<char>(c);
-      c = read_char();
-    }
-    word[n] = '\0';
-    end_var = std::strcmp(word, "END_VAR") == 0 || std::strcmp(word, "ENDVAR") == 0;
-  }
+  char word[kDeclWordMax + 1];
+  int next = kEof;
+  const int length = read_quiet_word(word, kDeclWordMax, &next);
   source_seek(at);
-  return end_var;
+  return length > 0 && (std::strcmp(word, "END_VAR") == 0 || std::strcmp(word, "ENDVAR") == 0);
+}
+
+// After the first character `c` of a word (already consumed): the rest of the word, so that
+// a word that merely contains END_VAR is passed over whole. Other characters are left consumed.
+static void skip_word_rest(int c) {
+  if (!is_letter(c) && !is_digit(c) && c != '_') return;
+  do {
+    c = read_char();
+  } while (is_letter(c) || is_digit(c) || c == '_');
+  if (c != kEof) unread_char();
 }
 
 // Stops before an END_VAR as well, so that a declaration whose ';' is missing does not take the
@@ -54,8 +56,7 @@ void skip_declaration() {
     if (next_word_is_end_var()) return;
     int c = skip_white_space();
     if (c == kEof || c == ';') return;
-    while (is_letter(c) || is_digit(c) || c == '_') c = read_char();
-    if (c != kEof) unread_char();
+    skip_word_rest(c);
   }
 }
 
@@ -391,13 +392,21 @@ int skip_list_names() {
       unread_char();
       return c;
     }
-    while (is_letter(c) || is_digit(c) || c == '_') c = read_char();
-    if (c != kEof) unread_char();
+    skip_word_rest(c);
   }
 }
 
+// A letter first, then letters, digits and '_' only.
+bool is_identifier(const char* name) {
+  if (!is_letter(name[0])) return false;
+  for (const char* p = name + 1; *p; ++p) {
+    if (!is_letter(*p) && !is_digit(*p) && *p != '_') return false;
+  }
+  return true;
+}
+
 bool list_name_ok(const char* name, int context, int line) {
-  if (!is_letter(name[0])) {
+  if (!is_identifier(name)) {
     report_with(kIdentifierWrong, line, name);
     return false;
   }
@@ -577,6 +586,7 @@ int read_list_section(int cls, uint8_t modifiers, int context) {
     source_seek(start);
     int r = read_one_list(cls, modifiers, context);
     if (r != 1) return r;
+    if (source_tell().offset == start.offset && read_char() == kEof) return kUnexpectedEof;
   }
 }
 

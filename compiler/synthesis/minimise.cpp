@@ -474,6 +474,19 @@ CubeTable* minimise_set(const TruthTable* table, int value, int level, int64_t* 
   return set;
 }
 
+// Literals of the one term of a one-term cover.
+int single_term_literals(const CubeTable* cover, int64_t last) {
+  for (int64_t r = 0; r <= last && r < cover->count; ++r) {
+    if (cover->present[r] && cube_literal_count(cover->rows[r]) > 0) {
+      return cube_literal_count(cover->rows[r]);
+    }
+  }
+  return 0;
+}
+
+// Literals from which the OR of literals is no single term.
+constexpr int kOrOfLiteralsMin = 2;
+
 }  // namespace
 
 int minimise_truth_table(const TruthTable* table, int level, bool minimisation_on,
@@ -518,16 +531,41 @@ int minimise_truth_table(const TruthTable* table, int level, bool minimisation_o
     set_result(out, cover, cover->count - 1, polarity);
     return 1;
   }
+  // The smaller set is minimised first. When its cover decides the choice already, the other
+  // set (for a wide AND or OR the large one) is not minimised:
+  // - a one-term ON cover wins: the OFF cover has a term at least, and a tie goes to ON;
+  // - a one-term OFF cover of two or more literals wins: its complement, an OR of as many
+  //   literals, has no cover of one term.
   int64_t p = 0;
   int64_t s = 0;
   int64_t on_last = 0;
   int64_t off_last = 0;
+  CubeTable* off_cover = nullptr;
+  const bool off_first = table->off_count < table->on_count;
+  if (off_first) {
+    off_cover = minimise_set(table, 0, level, &s, &off_last);
+    if (off_cover == nullptr) return kFatal;
+    if (s == 1 && single_term_literals(off_cover, off_last) >= kOrOfLiteralsMin) {
+      set_result(out, off_cover, off_last, kPolarityOff);
+      return 1;
+    }
+  }
   CubeTable* on_cover = minimise_set(table, 1, level, &p, &on_last);
-  if (on_cover == nullptr) return kFatal;
-  CubeTable* off_cover = minimise_set(table, 0, level, &s, &off_last);
-  if (off_cover == nullptr) {
-    cube_table_free(on_cover);
+  if (on_cover == nullptr) {
+    cube_table_free(off_cover);
     return kFatal;
+  }
+  if (p == 1) {
+    cube_table_free(off_cover);
+    set_result(out, on_cover, on_last, kPolarityOn);
+    return 1;
+  }
+  if (!off_first) {
+    off_cover = minimise_set(table, 0, level, &s, &off_last);
+    if (off_cover == nullptr) {
+      cube_table_free(on_cover);
+      return kFatal;
+    }
   }
   if (p == 0 || s == 0) {
     cube_table_free(on_cover);

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/codes.h"
 #include "core/exit_status.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "temp_files.h"
 
 namespace lumo {
 namespace {
@@ -76,6 +78,36 @@ TEST(InstallRoot, CutAfterTheSecondToLastSeparator) {
   EXPECT_EQ(derive_install_root("LumoCompile", root, lib), kInstallPathTooShort);
   std::string deep = "/x" + std::string(260, 'y') + "/tools/LumoCompile";
   EXPECT_EQ(derive_install_root(deep.c_str(), root, lib), kInstallPathTooLong);
+}
+
+int32_t run_args(std::vector<std::string> args) {
+  args.insert(args.begin(), "LumoCompile");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return run_compiler(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(StartUp, RepeatedOptionsOverwriteButVariantFlagsStay) {
+  const std::string f = "-f" + lumo_test::scratch_dir("startup") + "/prog";
+  // KQ5 compiles nothing, so the settings are seen as the arguments left them.
+  EXPECT_EQ(run_args({"-pKQ3C", "-pKQ3P", "-pKQ5", "-mNO", "-mESPRESSO", "-c1", "-c0", "-lEN",
+                      "-lDE", f}),
+            kNothingCompiled);
+  EXPECT_EQ(g_run.requested_model, kKQ5);
+  EXPECT_EQ(g_run.requested_model_decl, kKQ5);
+  EXPECT_EQ(g_run.effective_model, kKQ5);
+  EXPECT_EQ(g_run.variant_flags, kVariantC | kVariantP);  // set, never cleared
+  EXPECT_EQ(g_run.min_level, kMinEspresso);
+  EXPECT_EQ(g_run.check_only, 0);
+  EXPECT_EQ(g_run.language, kGerman);
+}
+
+TEST(StartUp, RequestedAndEffectiveModel) {
+  const std::string f = "-f" + lumo_test::scratch_dir("startup-model") + "/missing";
+  EXPECT_EQ(run_args({"-pKQ4C", f}), kNothingCompiled);  // the source does not exist
+  EXPECT_EQ(g_run.requested_model, kKQ4C);
+  EXPECT_EQ(g_run.effective_model, kKQ3);
+  EXPECT_EQ(g_run.variant_flags, kVariantC);
 }
 
 TEST(ExitStatus, PlatformTable) {

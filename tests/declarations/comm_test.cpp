@@ -68,6 +68,7 @@ const CommCase kCommCases[] = {
      "VAR_COMM=TRUE;\nTN_ADR=1;\nIP_ADR=1.2.3.4;\nNETWORK_TYPE=MODRTU_SLV;\nBITRATE=9601;\n"
      "NO_SEVERE_WARN=TRUE;\nPLC_NAME=\"Hall\";",
      "4:E147 7:E831"},
+    {"signed numbers", kKQ3, "TN_ADR = -3;\nMB_ADR = +3;\nVAR_COMM_CYCLE = 1_000;", "3:E146"},
     {"numbers are decimal", kKQ3,
      "TN_ADR = TRUE;\nMB_ADR = 16#10;\nVAR_COMM_CYCLE = HIGH;\nTN_ADR = +7;", "3:E000 4:E000 5:E000"},
 };

@@ -86,6 +86,8 @@ const MessageCase kMessageCases[] = {
     {"names after a refused list name are still read",
      "VAR\n a, abcdefghijklmnopq, a : INT;\n b, c__d, b : INT;\n e, _f, e;\nEND_VAR;",
      "4:E013 4:E002 5:E014 5:E002 6:E014 6:E002"},
+    {"a list name with '#' is refused", "VAR\n a#b : INT;\n c;\nEND_VAR;", "4:E014"},
+    {"a stray ';' in a list section swallows nothing", "VAR\n x;;\n x;\nEND_VAR;", "4:E014 5:E002"},
     {"a stray ';' in a per-name section swallows nothing",
      "VAR_INPUT\n a;;\n a;\nEND_VAR;\nVAR_OUTPUT\n q;;\nEND_VAR;\nVAR\n x;\nEND_VAR;",
      "4:E014 5:E002 8:E014"},
@@ -100,6 +102,51 @@ TEST_P(SectionMessages, ListsExactlyTheExpectedMessages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kq3, SectionMessages, ::testing::ValuesIn(kMessageCases));
+
+// A declaration whose ';' is missing before END_VAR is refused or completed on its own: the
+// END_VAR still closes its section, and the sections after it are read.
+TEST_F(DeclTest, MissingSemicolonBeforeEndVarKeepsTheSectionEnd) {
+  compile_program("VAR\n h : INT\nEND_VAR;\nVAR\n i, j\nEND_VAR;\nVAR_INPUT\n k : INT\nEND_VAR;\n"
+                  "VAR_INPUT\n a\nEND_VAR;\nVAR_ALIAS\n g [a\nEND_VAR;\nVAR\n l;\nEND_VAR;");
+  // The type word followed by END_VAR is E000 where END_VAR stands; the names i and j are still
+  // created; the input k has a type its class may not take; a and l are declared.
+  EXPECT_EQ("5:E000 8:E025 10:E233 14:E025 16:E063", codes());
+  EXPECT_EQ(nullptr, var("h"));
+  EXPECT_NE(nullptr, var("i"));
+  EXPECT_NE(nullptr, var("j"));
+  EXPECT_NE(nullptr, var("a"));
+  EXPECT_EQ(nullptr, var("g"));
+  ASSERT_NE(nullptr, var("l"));
+  EXPECT_EQ(kClsIntern, var("l")->cls);
+}
+
+// Timers and counters: one name per declaration, BOOL unless given (no other type), no AT; a
+// timer is marked clock-derived; value and second value start unset.
+TEST_F(DeclTest, TimerAndCounterRecords) {
+  ASSERT_EQ(kDeclProgram,
+            compile_program("VAR_TIMER\n t1;\n t2 : BOOL;\n t3 : INT;\nEND_VAR;\n"
+                            "VAR_COUNTER\n c1;\n c2 : WORD;\nEND_VAR;"));
+  EXPECT_EQ("6:E233 10:E233", codes());
+  for (const char* n : {"t1", "t2"}) {
+    const Symbol* t = var(n);
+    ASSERT_NE(nullptr, t) << n;
+    EXPECT_EQ(kClsTimer, t->cls);
+    EXPECT_EQ(kTypeBit, type_code(*t));
+    EXPECT_EQ(1, t->width);
+    EXPECT_EQ(kFlagClock, t->flags & kFlagClock);
+    EXPECT_EQ(-1, t->vardef1);     // value
+    EXPECT_EQ(-1, t->value_slot);  // second value
+    EXPECT_EQ(0, t->pin);
+  }
+  const Symbol* c = var("c1");
+  ASSERT_NE(nullptr, c);
+  EXPECT_EQ(kClsCounter, c->cls);
+  EXPECT_EQ(kTypeBit, type_code(*c));
+  EXPECT_EQ(0u, c->flags & kFlagClock);
+  EXPECT_EQ(-1, c->value_slot);
+  EXPECT_EQ(nullptr, var("t3"));
+  EXPECT_EQ(nullptr, var("c2"));
+}
 
 TEST_F(DeclTest, BareInputIsBoolWithoutPinUntilAssigned) {
   set_model(kKQ4);  // no pin tables: the pin stays 0

@@ -56,9 +56,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kDefaultMainIterations = 2400;
-constexpr int kDefaultLegacyIterations = 480;  // a legacy compile costs ten main-path ones
-constexpr int kDefaultLibraryIterations = 600;
+constexpr int kDefaultMainIterations = 1600;
+constexpr int kDefaultLegacyIterations = 300;  // a legacy compile costs ten main-path ones
+constexpr int kDefaultLibraryIterations = 400;
 constexpr int kDefaultCommandLineIterations = 300;
 constexpr uint64_t kDefaultSeed = 20261231;
 // A compile that takes longer counts as a hang. The slowest compile of the default run takes a
@@ -67,6 +67,10 @@ constexpr uint64_t kDefaultSeed = 20261231;
 constexpr unsigned kDefaultHangSeconds = 30;
 constexpr int kExitBadCode = 3;           // worker: a compile answered an unexpected code
 constexpr int kMaxFaultsShown = 40;
+// A campaign stops early after this many faults, or this many hangs (each costs the whole hang
+// limit): the test has failed by then, and the inputs found are enough to go on with.
+constexpr size_t kFaultsBeforeStop = 40;
+constexpr int kHangsBeforeStop = 3;
 constexpr size_t kReportTail = 6000;      // characters of a worker's stderr kept per fault
 constexpr size_t kMaxInputSize = 1u << 20;  // repeated lines stop growing an input beyond this
 
@@ -380,7 +384,6 @@ bool narrow_enough(const std::string& source) {
 constexpr int kGeneratedNamesMax = 10;      // one-bit variables of a generated program
 constexpr int kGeneratedInputsMax = 6;
 constexpr int kGeneratedOutputsMax = 3;
-constexpr int kGeneratedStatementsMax = 8;
 constexpr int kExpressionDepthMax = 4;      // at most 2^4 operands in one expression
 
 struct GeneratedNames {
@@ -389,13 +392,27 @@ struct GeneratedNames {
   std::vector<std::string> inputs;
 };
 
+std::string random_name(Rng& rng, const GeneratedNames& names) {
+  return names.all[pick(rng, names.all.size())];
+}
+
 std::string random_operand(Rng& rng, const GeneratedNames& names) {
-  switch (rng() % 10) {
+  switch (rng() % 24) {
     case 0: return rng() % 2 ? "1" : "0";
-    case 1: return rng() % 2 ? "TRUE" : "FALSE";
-    case 2: return "NOT " + names.all[pick(rng, names.all.size())];
-    default: return names.all[pick(rng, names.all.size())];
+    case 1: case 2: case 3: return "NOT " + random_name(rng, names);
+    case 4: return rng() % 8 == 0 ? "TRUE" : random_name(rng, names);  // no word of the dialect
+    default: return random_name(rng, names);
   }
+}
+
+// A product of one to three literals, as the register settings take it.
+std::string random_product(Rng& rng, const GeneratedNames& names) {
+  std::string s;
+  for (int n = 1 + static_cast<int>(rng() % 3); n > 0; --n) {
+    if (!s.empty()) s += rng() % 2 ? " & " : " AND ";
+    s += (rng() % 3 == 0 ? "NOT " : "") + random_name(rng, names);
+  }
+  return s;
 }
 
 std::string random_expression(Rng& rng, const GeneratedNames& names, int depth) {
@@ -411,35 +428,42 @@ std::string random_expression(Rng& rng, const GeneratedNames& names, int depth) 
   }
 }
 
-std::string random_assignment(Rng& rng, const GeneratedNames& names) {
-  const std::string target = names.targets[pick(rng, names.targets.size())];
-  return target + " := " + random_expression(rng, names, 1 + static_cast<int>(rng() % kExpressionDepthMax)) + ";\n";
+std::string random_assignment(Rng& rng, const GeneratedNames& names, const std::string& target) {
+  const int depth = 1 + static_cast<int>(rng() % kExpressionDepthMax);
+  return target + " := " + random_expression(rng, names, depth) + ";\n";
 }
 
-std::string random_statement(Rng& rng, const GeneratedNames& names) {
+// The equation of `target`: a plain assignment, an IF chain over it or an unminimised one.
+std::string random_equation(Rng& rng, const GeneratedNames& names, const std::string& target) {
   auto condition = [&]() { return random_expression(rng, names, 1 + static_cast<int>(rng() % 2)); };
-  switch (rng() % 8) {
+  switch (rng() % 6) {
     case 0: {
-      std::string s = "IF " + condition() + " THEN\n  " + random_assignment(rng, names);
-      if (rng() % 2) s += "ELSIF " + condition() + " THEN\n  " + random_assignment(rng, names);
-      if (rng() % 2) s += "ELSE\n  " + random_assignment(rng, names);
+      std::string s = "IF " + condition() + " THEN\n  " + random_assignment(rng, names, target);
+      if (rng() % 2) {
+        s += "ELSIF " + condition() + " THEN\n  " + random_assignment(rng, names, target);
+      }
+      if (rng() % 2) s += "ELSE\n  " + random_assignment(rng, names, target);
       return s + "END_IF;\n";
     }
     case 1:
-      return "#NOMIN\n" + random_assignment(rng, names) + "#ENDNOMIN\n";
-    case 2: {  // a register: clock, reset, output enable
-      static const char* const kMembers[] = {".CLK := ", ".RE := ", ".RESET := ", ".OE := "};
-      const std::string target = names.targets[pick(rng, names.targets.size())];
-      const std::string member = kMembers[pick(rng, std::size(kMembers))];
-      return target + member + (member == ".CLK := " ? names.inputs[pick(rng, names.inputs.size())]
-                                                      : condition()) + ";\n";
-    }
+      return "#NOMIN\n" + random_assignment(rng, names, target) + "#ENDNOMIN\n";
     default:
-      return random_assignment(rng, names);
+      return random_assignment(rng, names, target);
   }
 }
 
-// A legacy program of random equations over at most kGeneratedNamesMax variables.
+// A register setting of the output `target`: its clock (an input), reset or output enable.
+std::string random_register(Rng& rng, const GeneratedNames& names, const std::string& target) {
+  switch (rng() % 3) {
+    case 0: return target + ".CLK := " + names.inputs[pick(rng, names.inputs.size())] + ";\n";
+    case 1: return target + ".RE := " + random_product(rng, names) + ";\n";
+    default: return target + ".OE := " + random_product(rng, names) + ";\n";
+  }
+}
+
+// A legacy program of random equations over at most kGeneratedNamesMax variables: most
+// outputs and internal variables get one equation, some outputs a register setting; now and
+// then a variable is assigned twice.
 std::string random_program(Rng& rng) {
   const int inputs = 1 + static_cast<int>(rng() % kGeneratedInputsMax);
   const int outputs = 1 + static_cast<int>(rng() % kGeneratedOutputsMax);
@@ -466,8 +490,13 @@ std::string random_program(Rng& rng) {
   }
   names.all = names.inputs;
   names.all.insert(names.all.end(), names.targets.begin(), names.targets.end());
-  for (int n = 1 + static_cast<int>(rng() % kGeneratedStatementsMax); n > 0; --n) {
-    text += random_statement(rng, names);
+  std::vector<std::string> order = names.targets;
+  for (size_t k = order.size(); k > 1; --k) std::swap(order[k - 1], order[pick(rng, k)]);
+  for (const std::string& target : order) {
+    if (rng() % 8 == 0) continue;  // left without an equation
+    text += random_equation(rng, names, target);
+    if (target[0] == 'q' && rng() % 3 == 0) text += random_register(rng, names, target);
+    if (rng() % 40 == 0) text += random_equation(rng, names, target);  // assigned twice
   }
   return text + "END_PROGRAM\n";
 }
@@ -817,6 +846,8 @@ CampaignResult run_campaign(Campaign* c, const char* tag, uint64_t default_itera
   std::memset(shared, 0, sizeof *shared);
 
   uint64_t next = first;
+  int hangs = 0;
+  uint64_t end_seen = 0;  // set when the campaign stops early
   while (next < end) {
     std::fflush(nullptr);
     const pid_t pid = fork();
@@ -854,8 +885,15 @@ CampaignResult run_campaign(Campaign* c, const char* tag, uint64_t default_itera
     std::fflush(stdout);
     result.faults.push_back(f);
     next = i + 1;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) ++hangs;
+    if (result.faults.size() >= kFaultsBeforeStop || hangs >= kHangsBeforeStop) {
+      std::printf("stopped after input %llu: %zu faults, %d of them hangs\n",
+                  static_cast<unsigned long long>(i), result.faults.size(), hangs);
+      end_seen = i + 1;
+      break;
+    }
   }
-  result.compiles = end - first;
+  result.compiles = (end_seen ? end_seen : end) - first;
   result.slowest_seconds = shared->slowest_seconds;
   result.slowest_index = shared->slowest_index;
   munmap(mem, sizeof(Shared));

@@ -80,6 +80,19 @@ const std::vector<Program>& programs() {
         {"q2", [](const Values& m) { return v(m, "a") && v(m, "b"); }},
         {"q3", [](const Values& m) { return v(m, "c") && v(m, "d"); }},
         {"q4", [](const Values& m) { return v(m, "c") && !v(m, "a"); }}}},
+      {"nested_and_group_constants",
+       "IF a THEN h := 5; ELSIF b THEN h := 2; END_IF;\n"
+       "IF c THEN\n  CASE g OF 1: q1 := d; 2: q1 := 1; ELSE q1 := 0; END_CASE;\n"
+       "ELSE q2 := NOT d;\nEND_IF;\n"
+       "#NOMIN\nq3 := a & b OR a & NOT b OR c & NOT c;\n#ENDNOMIN\n",
+       {{"q4", [](const Values& m) { return v(m, "a"); }},
+        {"q5", [](const Values& m) { return !v(m, "a") && v(m, "b"); }},
+        {"q6", [](const Values& m) { return v(m, "a"); }},
+        {"q1", [](const Values& m) {
+           return v(m, "c") && ((g(m) == 1 && v(m, "d")) || g(m) == 2);
+         }},
+        {"q2", [](const Values& m) { return !v(m, "c") && !v(m, "d"); }},
+        {"q3", [](const Values& m) { return v(m, "a"); }}}},
   };
   return all;
 }

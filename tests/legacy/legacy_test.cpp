@@ -4,6 +4,7 @@
 
 #include "core/codes.h"
 #include "core/messages.h"
+#include "core/symbols.h"
 #include "legacy_fixture.h"
 #include "synthesis/registers.h"
 
@@ -120,3 +121,33 @@ TEST(LegacyCatalogue, OwnTexts) {
 }
 
 }  // namespace
+
+// The OBRIX row of the device limits counts external inputs and outputs; the legacy families
+// count none of them.
+TEST(LegacyLimits, ExternalVariablesOnlyOnObrix) {
+  lumo::messages_reset();
+  lumo::g_msg.language = lumo::kEnglish;
+  const std::string dir = lumo_test::scratch_dir("legacy-limits");
+  ASSERT_TRUE(lumo::listing_open((dir + "/prog.err").c_str()));
+  lumo::symbols_reset();
+  lumo::enter_keywords();
+  const int externals = lumo::obrix_limits().ext_inputs + 1;
+  const int globals = lumo::obrix_limits().ext_outputs + 1;
+  auto add = [](const std::string& name, int cls) {
+    lumo::AddSymbolArgs args{};
+    args.name = name.c_str();
+    args.cls = cls;
+    args.type_word = lumo::kTypeBit;
+    args.width = 1;
+    EXPECT_EQ(1, lumo::add_symbol(args));
+  };
+  for (int i = 0; i < externals; ++i) add("ext" + std::to_string(i), lumo::kClsExternal);
+  for (int i = 0; i < globals; ++i) add("glob" + std::to_string(i), lumo::kClsGlobal);
+  EXPECT_EQ(0, lumo::check_device_limits(lumo::legacy_limits(lumo::kFamilyRL2)));
+  EXPECT_EQ(2, lumo::check_device_limits(lumo::obrix_limits()));
+  lumo::listing_close();
+  const std::string listing = lumo_test::read_file(dir + "/prog.err");
+  EXPECT_NE(std::string::npos, listing.find("E611  Too many external input variables")) << listing;
+  EXPECT_NE(std::string::npos, listing.find("E612  Too many external output variables"));
+  lumo::symbols_reset();
+}

@@ -132,7 +132,9 @@ TEST_F(ReaderTest, TimerAndCounterValues) {
       {"100", kValueCounter, kValueOk, 100, kUnitMicros, ""},
       {"100 x", kValueCounter, kValueFailed, 0, kUnitNone, "E638  A time unit is not allowed"},
       {"5 ms", kValueCounter, kValueFailed, 0, kUnitNone, "E638"},
-      {"2147483647", kValueCounter, kValueOk, 2147483647, kUnitMicros, ""},
+      {"1073741823", kValueCounter, kValueOk, 1073741823, kUnitMicros, ""},
+      {"1073741824", kValueCounter, kValueFailed, 0, kUnitNone, "E621"},
+      {"2147483647", kValueCounter, kValueFailed, 0, kUnitNone, "E621"},
       {"9999999999", kValueCounter, kValueFailed, 0, kUnitNone, "E621"},
   };
   for (const TimerCase& c : cases) {
