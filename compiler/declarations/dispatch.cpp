@@ -278,13 +278,22 @@ int dispatch_step() {
     return kGoOn;
   }
   if (length == 0) {
+    // A character that starts no word ends the part like an unknown word (at the end of the
+    // file the part ends silently).
+    if (next != kEof) {
+      const char shown[2] = {static_cast<char>(next), '\0'};
+      report_with(kUnknownIdentifier, line, shown);
+    }
     source_seek(start);
     return kEndPart;
   }
   bool alternative = false;
   const int keyword = length == kTooLong ? kNoKeyword : keyword_lookup(word, &alternative);
   if (keyword == kNoKeyword) {
-    if (length == kTooLong || find_symbol(word) == 0) report_with(kUnknownIdentifier, line, word);
+    // "ENDPROGRAM" is the other spelling of the program's end, which the statement pass takes.
+    const bool known = length != kTooLong &&
+                       (find_symbol(word) != 0 || std::strcmp(word, "ENDPROGRAM") == 0);
+    if (!known) report_with(kUnknownIdentifier, line, word);
     source_seek(start);
     return kEndPart;
   }

@@ -428,10 +428,11 @@ bool list_name_ok(const char* name, int context, int line) {
 }
 
 // After a name that the word reader refused (reported): the rest of that name, up to the next
-// ',', ':' or ';' (not consumed), so that the names after it are still read. False at the end
-// of the file.
+// ',', ':' or ';' (not consumed) or an END_VAR, so that the names after it are still read.
+// False at the end of the file.
 bool skip_rest_of_name() {
   for (;;) {
+    if (next_word_is_end_var()) return true;
     int c = skip_white_space();
     if (c == kEof) return false;
     if (c == ',' || c == ':' || c == ';') {

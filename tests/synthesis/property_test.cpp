@@ -436,3 +436,59 @@ TEST(SynthesisProperty, BothMinimisersOnLargerRandomFunctions) {
   }
   EXPECT_EQ(0, g_synth.bytes_in_use);
 }
+
+// The polarity choice of minimise_truth_table on random tables: whatever the order in which it
+// minimises the two sets, the result is the one of minimising both (the ON cover on p <= s,
+// else the OFF cover). Products and ORs of literals (one-term ON or OFF covers) are mixed in.
+TEST(SynthesisProperty, PolarityChoiceIsThatOfBothCovers) {
+  synthesis_reset();
+  std::mt19937_64 rng(31337);
+  for (int trial = 0; trial < 500; ++trial) {
+    int u = 1 + trial % 7;
+    int rows = 1 << u;
+    uint64_t mask = rows >= 64 ? ~0ULL : (1ULL << rows) - 1;
+    std::vector<uint64_t> outputs((rows + 63) / 64, 0);
+    int kind = trial % 4;
+    if (kind < 2) {
+      for (uint64_t& w : outputs) w = rng();
+    } else {
+      // A product of some literals; kind 3 takes its complement (an OR of literals).
+      uint64_t fixed_mask = rng() & ((1ULL << u) - 1);
+      uint64_t fixed_bits = rng() & fixed_mask;
+      for (int r = 0; r < rows; ++r) {
+        bool in = (static_cast<uint64_t>(r) & fixed_mask) == fixed_bits;
+        if (in != (kind == 3)) outputs[r / 64] |= 1ULL << (r % 64);
+      }
+    }
+    outputs[0] &= mask;
+    TruthTable tt;
+    ASSERT_EQ(1, truth_table_from_outputs(outputs.data(), u, &tt));
+    if (tt.on_count == 0 || tt.off_count == 0) {
+      truth_table_release(&tt);
+      continue;
+    }
+    for (int level : {kMinComplete, kMinEspresso}) {
+      std::vector<Row> covers[2];
+      int64_t terms[2];
+      for (int value : {1, 0}) {
+        CubeTable* set = minterm_table(&tt, value, 0, kEspressoTableBytesMax);
+        int64_t last = level == kMinComplete
+                           ? minimise_complete(set->count - 1, u, &set)
+                           : minimise_espresso(int64_t{u} << (u - 1), set->count - 1, u, u, &set);
+        ASSERT_GE(last, 0);
+        covers[value] = rows_of(set, last);
+        terms[value] = cube_term_count(set, last);
+        cube_table_free(set);
+      }
+      bool on_wins = terms[1] <= terms[0];
+      MinimiseResult r;
+      ASSERT_EQ(1, minimise_truth_table(&tt, level, true, &r));
+      EXPECT_EQ(on_wins ? kPolarityOn : kPolarityOff, r.polarity)
+          << "trial " << trial << " level " << level << " p " << terms[1] << " s " << terms[0];
+      EXPECT_EQ(covers[on_wins ? 1 : 0], rows_of(r.table, r.last)) << "trial " << trial;
+      cube_table_free(r.table);
+    }
+    truth_table_release(&tt);
+  }
+  EXPECT_EQ(0, g_synth.bytes_in_use);
+}
