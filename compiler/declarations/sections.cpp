@@ -39,13 +39,18 @@ bool next_word_is_end_var() {
   return length > 0 && (std::strcmp(word, "END_VAR") == 0 || std::strcmp(word, "ENDVAR") == 0);
 }
 
-// After the first character `c` of a word (already consumed): the rest of the word, so that
-// a word that merely contains END_VAR is passed over whole. Other characters are left consumed.
+// A character of a plain word: anything but white space and ( ) , / : ;
+static bool in_plain_word(int c) {
+  return c != kEof && !is_blank(c) && c != '\n' && std::strchr("(),/:;", c) == nullptr;
+}
+
+// After the first character `c` of a word (already consumed): the rest of the word, so that a
+// word that merely contains END_VAR is passed over whole, and a long word in one step.
 static void skip_word_rest(int c) {
-  if (!is_letter(c) && !is_digit(c) && c != '_') return;
+  if (!in_plain_word(c)) return;
   do {
     c = read_char();
-  } while (is_letter(c) || is_digit(c) || c == '_');
+  } while (in_plain_word(c));
   if (c != kEof) unread_char();
 }
 
@@ -439,6 +444,7 @@ bool skip_rest_of_name() {
       unread_char();
       return true;
     }
+    skip_word_rest(c);
   }
 }
 

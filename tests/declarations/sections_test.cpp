@@ -125,6 +125,18 @@ TEST_F(DeclTest, MissingSemicolonBeforeEndVarKeepsTheSectionEnd) {
   EXPECT_EQ(kClsIntern, var("l")->cls);
 }
 
+// A long run of characters that make no name is refused once and passed over whole; the
+// declarations after it are read.
+TEST_F(DeclTest, LongGarbageWordInSections) {
+  const std::string junk(100000, '#');
+  compile_program("VAR_INPUT\n " + junk + " x;\n a;\nEND_VAR;\nVAR\n b, " + junk + "\nEND_VAR;\n"
+                  "VAR\n c;\nEND_VAR;");
+  EXPECT_EQ("4:E014 8:E014 9:E025", codes());
+  EXPECT_NE(nullptr, var("a"));
+  EXPECT_NE(nullptr, var("b"));
+  EXPECT_NE(nullptr, var("c"));
+}
+
 // Timers and counters: one name per declaration, BOOL unless given (no other type), no AT; a
 // timer is marked clock-derived; value and second value start unset.
 TEST_F(DeclTest, TimerAndCounterRecords) {

@@ -1,4 +1,5 @@
 // Main window: start-up in German, the language switch, layout and view actions, tool paths.
+#include <QDirIterator>
 #include <QResource>
 #include <QXmlStreamReader>
 
@@ -185,6 +186,31 @@ private slots:
         QVERIFY(t.load(":/lang/Language/qtbase_de"));
         QVERIFY(!t.isEmpty());
         QVERIFY(!t.load(":/lang/Language/qtbase_en"));
+    }
+
+    // Every message box, file dialog, text input and menu goes through Dialogs, so that the
+    // tests can answer it: no IDE source outside the Qt implementation opens one directly.
+    void noDialogBypassesTheInterface()
+    {
+        const QRegularExpression direct(
+            R"(QMessageBox::(warning|information|question|critical|about\w*)\s*\()"
+            R"(|Q(FileDialog|InputDialog)::get\w+\s*\()"
+            R"(|\bQ(MessageBox|FileDialog|InputDialog)\s+\w+\s*[({;])"
+            R"(|\bnew\s+Q(MessageBox|FileDialog|InputDialog)\b)"
+            R"(|\b(menu|\w*Menu)\w*\s*(\.|->)\s*(exec|popup)\s*\()");
+        QDirIterator it(VANTIX_IDE_DIR, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        int files = 0;
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (file.endsWith("/shell/qt_dialogs.cpp"))
+                continue;
+            ++files;
+            const QStringList lines = QString::fromUtf8(IdeFixture::readFile(file)).split('\n');
+            for (int i = 0; i < lines.size(); ++i)
+                QVERIFY2(!direct.match(lines[i]).hasMatch(),
+                         qPrintable(file + ":" + QString::number(i + 1) + ": " + lines[i].trimmed()));
+        }
+        QVERIFY(files > 10);
     }
 
     // One "C: text" line per call, written at once; nothing without an open log.
