@@ -346,6 +346,27 @@ ExprNode* parse_not() {
   return negate(operand);
 }
 
+// What follows an operand of a product: "&" or "AND" (consumed), a word beginning with 'A' that
+// is no AND (E054, position left at the word), or anything else (left unread).
+enum AndSeparator { kAndFollows, kAndMisspelt, kAndNone };
+
+AndSeparator read_and_separator() {
+  int c = next_char();
+  if (c == '&') return kAndFollows;
+  if (c == 'A') {
+    unread_char();
+    SourcePos start = source_tell();
+    char word[kWordBufferSize];
+    int r = read_word(word, sizeof word, kExprIdentifierMax, kWordNames);
+    if (r == kWordRead && std::strcmp(word, "AND") == 0) return kAndFollows;
+    source_seek(start);
+    report_here(E(54));
+    return kAndMisspelt;
+  }
+  if (c != kEof) unread_char();
+  return kAndNone;
+}
+
 // and_expr := not_expr [("&" | "AND") and_expr]
 ExprNode* parse_and() {
   OperandList list;
@@ -358,21 +379,13 @@ ExprNode* parse_and() {
       list_release(&list);
       return nullptr;
     }
-    int c = next_char();
-    if (c == '&') continue;
-    if (c == 'A') {
-      unread_char();
-      SourcePos start = source_tell();
-      char word[kWordBufferSize];
-      int r = read_word(word, sizeof word, kExprIdentifierMax, kWordNames);
-      if (r == kWordRead && std::strcmp(word, "AND") == 0) continue;
-      source_seek(start);
-      report_here(E(54));
+    const AndSeparator separator = read_and_separator();
+    if (separator == kAndFollows) continue;
+    if (separator == kAndMisspelt) {
       list_free_trees(&list);
       list_release(&list);
       return nullptr;
     }
-    if (c != kEof) unread_char();
     break;
   }
   ExprNode* result = list_chain(&list, kExprAnd);
@@ -527,21 +540,13 @@ ExprNode* parse_extra_product() {
       list_release(&list);
       return nullptr;
     }
-    int c = next_char();
-    if (c == '&') continue;
-    if (c == 'A') {
-      unread_char();
-      SourcePos start = source_tell();
-      char word[kWordBufferSize];
-      int r = read_word(word, sizeof word, kExprIdentifierMax, kWordNames);
-      if (r == kWordRead && std::strcmp(word, "AND") == 0) continue;
-      source_seek(start);
-      report_here(E(54));
+    const AndSeparator separator = read_and_separator();
+    if (separator == kAndFollows) continue;
+    if (separator == kAndMisspelt) {
       list_free_trees(&list);
       list_release(&list);
       return nullptr;
     }
-    if (c != kEof) unread_char();
     break;
   }
   ExprNode* result = list_chain(&list, kExprAnd);
