@@ -712,12 +712,17 @@ int compile_case(const ExprNode* outer, int /*kind*/) {
 
 // ---- statements ----------------------------------------------------------------------------------
 
+// The end of a #NOMIN block, also in the spelling of the keyword table.
+bool is_end_nomin(const char* word) {
+  return std::strcmp(word, "#ENDNOMIN") == 0 || std::strcmp(word, "#END_NOMIN") == 0;
+}
+
 // After a statement: #ENDNOMIN switches minimisation on again.
 void read_end_nomin() {
   char word[kWordSize];
   SourcePos before;
   const int r = read_statement_word(word, &before);
-  if (r == kWordRead && std::strcmp(word, "#ENDNOMIN") == 0) {
+  if (r == kWordRead && is_end_nomin(word)) {
     g_legacy.nomin = false;
     set_minimisation(true);
     return;
@@ -729,7 +734,7 @@ void read_end_nomin() {
 int compile_statement_word(const char* word) {
   if (std::strcmp(word, "IF") == 0) return compile_nested(word, nullptr, kAssignIf);
   if (std::strcmp(word, "CASE") == 0) return compile_nested(word, nullptr, kAssignCase);
-  if (std::strcmp(word, "#ENDNOMIN") == 0) {
+  if (is_end_nomin(word)) {
     g_legacy.nomin = false;
     set_minimisation(true);
     return 1;

@@ -235,6 +235,20 @@ int signal_extension_kind(const char* ext) {
   return -1;
 }
 
+bool drives_pin(const Symbol& s) { return s.cls == kClsOutput || s.cls == kClsInOut; }
+
+// Whether the signal, or every member of the group, is an output or in/out: only those have an
+// output enable (on an input the same field holds the delay time).
+bool takes_output_enable(int variable, bool group) {
+  if (!group) return drives_pin(sym(variable));
+  int members[kLegacyGroupMembersMax];
+  const int count = group_members(variable, members, kLegacyGroupMembersMax);
+  for (int i = 0; i < count; ++i) {
+    if (!drives_pin(sym(members[i]))) return false;
+  }
+  return true;
+}
+
 // One equation per member: "<member> .<EXT>", each from a copy of the condition.
 int write_group_extension(int group, const char* ext, int kind) {
   ExprNode* tree = parse_extra_condition();
@@ -401,7 +415,7 @@ int compile_extension(int variable) {
     skip_statement();
     return 0;
   }
-  if (!group && kind == kCondOutputEnable && s.cls != kClsOutput && s.cls != kClsInOut) {
+  if (kind == kCondOutputEnable && !takes_output_enable(variable, group)) {
     report_here(kCodeE116);
     skip_statement();
     return 0;

@@ -56,9 +56,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kDefaultMainIterations = 1600;
+constexpr int kDefaultMainIterations = 2400;
 constexpr int kDefaultLegacyIterations = 300;  // a legacy compile costs ten main-path ones
-constexpr int kDefaultLibraryIterations = 400;
+constexpr int kDefaultLibraryIterations = 600;
 constexpr int kDefaultCommandLineIterations = 300;
 constexpr uint64_t kDefaultSeed = 20261231;
 // A compile that takes longer counts as a hang. The slowest compile of the default run takes a
@@ -175,11 +175,12 @@ std::vector<fs::path> sorted_files(const fs::path& dir, const std::string& exten
   return files;
 }
 
-// The seeds: tests/fuzz/corpus/*.lqs (hand-written seeds and the inputs of faults found), then
-// every source of the end-to-end cases.
+// The seeds: tests/fuzz/corpus/*.lqs (hand-written seeds and the inputs of faults found), the
+// examples, then every source of the end-to-end cases.
 std::vector<std::string> load_corpus() {
   std::vector<std::string> seeds;
   for (const fs::path& p : sorted_files(LUMO_FUZZ_CORPUS_DIR, ".lqs")) seeds.push_back(slurp(p));
+  for (const fs::path& p : sorted_files(LUMO_EXAMPLES_DIR, ".lqs")) seeds.push_back(slurp(p));
   for (const fs::path& p : sorted_files(LUMO_E2E_CASES_DIR, ".case")) {
     add_case_sources(slurp(p), &seeds);
   }
@@ -464,28 +465,29 @@ std::string random_register(Rng& rng, const GeneratedNames& names, const std::st
 // A legacy program of random equations over at most kGeneratedNamesMax variables: most
 // outputs and internal variables get one equation, some outputs a register setting; now and
 // then a variable is assigned twice.
+// A name of a generated program: `prefix` and a number ("i0", "q1", "m2"), declared in `text`.
+std::string declare(char prefix, int number, std::string* text) {
+  std::string name(1, prefix);
+  name += std::to_string(number);
+  *text += "  ";
+  *text += name;
+  *text += ";\n";
+  return name;
+}
+
 std::string random_program(Rng& rng) {
   const int inputs = 1 + static_cast<int>(rng() % kGeneratedInputsMax);
   const int outputs = 1 + static_cast<int>(rng() % kGeneratedOutputsMax);
   const int internals = static_cast<int>(rng() % (kGeneratedNamesMax - inputs - outputs + 1));
   GeneratedNames names;
   std::string text = "PROGRAM gen\nVAR_INPUT\n";
-  for (int k = 0; k < inputs; ++k) {
-    names.inputs.push_back("i" + std::to_string(k));
-    text += "  " + names.inputs.back() + ";\n";
-  }
+  for (int k = 0; k < inputs; ++k) names.inputs.push_back(declare('i', k, &text));
   text += "END_VAR\nVAR_OUTPUT\n";
-  for (int k = 0; k < outputs; ++k) {
-    names.targets.push_back("q" + std::to_string(k));
-    text += "  " + names.targets.back() + ";\n";
-  }
+  for (int k = 0; k < outputs; ++k) names.targets.push_back(declare('q', k, &text));
   text += "END_VAR\n";
   if (internals > 0) {
     text += "VAR_INTERN\n";
-    for (int k = 0; k < internals; ++k) {
-      names.targets.push_back("m" + std::to_string(k));
-      text += "  " + names.targets.back() + ";\n";
-    }
+    for (int k = 0; k < internals; ++k) names.targets.push_back(declare('m', k, &text));
     text += "END_VAR\n";
   }
   names.all = names.inputs;
