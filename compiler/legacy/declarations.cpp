@@ -301,14 +301,14 @@ int read_declaration(const char* name, int cls) {
   return r;
 }
 
-// A variable section up to END_VAR. 1, or kFatal.
-int read_variable_section(int cls) {
-  char name[kWordSize];
+// The next entry name of a section into `name`. True for a name; false at END_VAR or at the end
+// of the file (E911). A word that is no name skips its statement.
+bool read_section_entry(char (&name)[kWordSize]) {
   for (;;) {
     const int r = read_word(name, sizeof name, kIdentifierMax, kWordNames);
     if (r == kWordEof) {
       report_here(kCodeE911);
-      return 1;
+      return false;
     }
     if (r != kWordRead) {
       skip_statement();
@@ -316,10 +316,19 @@ int read_variable_section(int cls) {
     }
     if (is_end_var(name)) {
       if (peek_significant() == ';') read_char();  // END_VAR takes no ';', but one is allowed
-      return 1;
+      return false;
     }
+    return true;
+  }
+}
+
+// A variable section up to END_VAR. 1, or kFatal.
+int read_variable_section(int cls) {
+  char name[kWordSize];
+  while (read_section_entry(name)) {
     if (read_declaration(name, cls) == kFatal) return kFatal;
   }
+  return 1;
 }
 
 // The member list of one group line, with the stream after '['. The member names into `list`
@@ -402,20 +411,7 @@ int create_group(const char* name, const char* list, const int* members, int cou
 // A VAR_ALIAS section: group lines `name [ member, ... ];` up to END_VAR. 1 or kFatal.
 int read_alias_section() {
   char name[kWordSize];
-  for (;;) {
-    const int r = read_word(name, sizeof name, kIdentifierMax, kWordNames);
-    if (r == kWordEof) {
-      report_here(kCodeE911);
-      return 1;
-    }
-    if (r != kWordRead) {
-      skip_statement();
-      continue;
-    }
-    if (is_end_var(name)) {
-      if (peek_significant() == ';') read_char();  // END_VAR takes no ';', but one is allowed
-      return 1;
-    }
+  while (read_section_entry(name)) {
     const int c = skip_white_space();
     if (c != '[') {
       if (c != kEof) unread_char();
@@ -429,6 +425,7 @@ int read_alias_section() {
     if (count <= 0) continue;
     if (create_group(name, list, members, count) == kFatal) return kFatal;
   }
+  return 1;
 }
 
 const SectionWord* find_section_word(const char* word) {
