@@ -5,8 +5,6 @@
 //
 // Each program is copied into a scratch folder and compiled with -pKQ3 -f<name> -lEN `runs`
 // times (default 21); the exit status must be the same every time.
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "../common/process_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -24,33 +24,9 @@ namespace {
 constexpr int kDefaultRuns = 21;
 const int kSizes[] = {30, 100, 300, 1000, 2313};
 
-struct RunResult {
-  double ms;
-  long peak_kb;
-  int status;
-};
-
-RunResult run_once(const std::string& compiler, const fs::path& dir, const std::string& name) {
-  const std::string f = "-f" + name;
-  std::fflush(stdout);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    setenv("VANTIX_5", dir.c_str(), 1);
-    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
-    execl(compiler.c_str(), compiler.c_str(), "-pKQ3", f.c_str(), "-lEN", nullptr);
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  const auto end = std::chrono::steady_clock::now();
-  RunResult r{};
-  r.ms = std::chrono::duration<double, std::milli>(end - start).count();
-  r.peak_kb = usage.ru_maxrss;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+bench::ProcessRun run_once(const std::string& compiler, const fs::path& dir,
+                           const std::string& name) {
+  return bench::run_compiler(compiler, dir, {"-pKQ3", "-f" + name, "-lEN"});
 }
 
 }  // namespace
@@ -79,7 +55,7 @@ int main(int argc, char** argv) {
     int status = -2;
     bool steady = true;
     for (int i = 0; i < runs; ++i) {
-      RunResult r = run_once(compiler, scratch, name);
+      bench::ProcessRun r = run_once(compiler, scratch, name);
       times.push_back(r.ms);
       peak = std::max(peak, r.peak_kb);
       if (status != -2 && r.status != status) steady = false;

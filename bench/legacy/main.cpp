@@ -8,9 +8,6 @@
 // with an output enable), 64 internals; every output, in/out and internal is assigned once in an
 // IF / ELSIF / ELSE or CASE structure over inputs and earlier internals, its equation reading 4 to
 // 18 variables, most of them fewer than 10. The worst case: every equation reads 18 variables.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "../common/process_run.h"
 
 namespace fs = std::filesystem;
 
@@ -155,36 +154,10 @@ struct Generator {
   }
 };
 
-struct RunResult {
-  double ms;
-  long peak_kb;
-  int status;
-  bool timed_out;
-};
-
-RunResult run_once(const std::string& compiler, const fs::path& dir, const std::string& level) {
-  const std::string m = "-m" + level;
-  std::fflush(stdout);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    setenv("VANTIX_5", dir.c_str(), 1);
-    if (!freopen("bench.out", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
-    alarm(kTimeoutSeconds);
-    execl(compiler.c_str(), compiler.c_str(), "-pRL2", "-fbench", m.c_str(), "-lEN", nullptr);
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  const auto end = std::chrono::steady_clock::now();
-  RunResult r{};
-  r.ms = std::chrono::duration<double, std::milli>(end - start).count();
-  r.peak_kb = usage.ru_maxrss;
-  r.timed_out = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-  return r;
+bench::ProcessRun run_once(const std::string& compiler, const fs::path& dir,
+                           const std::string& level) {
+  return bench::run_compiler(compiler, dir, {"-pRL2", "-fbench", "-m" + level, "-lEN"},
+                             "bench.out", kTimeoutSeconds);
 }
 
 // Counts the equations announced (a run that ends for lack of memory leaves no report) and the
@@ -210,7 +183,7 @@ void bench_program(const std::string& title, const std::string& source, int runs
   for (const char* level : kLevels) {
     std::vector<double> times;
     long peak = 0;
-    RunResult last{};
+    bench::ProcessRun last{};
     for (int i = 0; i < runs; ++i) {
       last = run_once(compiler, scratch, level);
       times.push_back(last.ms);
