@@ -6,12 +6,14 @@
 // per input, one after the other, so that the run state of one compile meets the next. A worker
 // that dies (a sanitizer report, a signal, the per-compile alarm of a hang, an unexpected
 // result code) is recorded with its input and replaced by a new worker that goes on with the
-// next input. Every fault fails the test; its input is saved and the file named in the output.
+// next input. A worker that got through its inputs looks for leaked memory before it ends.
+// Every fault fails the test; its input is saved and the file named in the output.
 // Every input is a pure function of its index and the seed, so a fault can be replayed alone:
 //   LUMO_FUZZ_FIRST=<index> LUMO_FUZZ_ITERATIONS=1 test_fuzz --gtest_filter=CompileFuzz.<test>
 //
-// The default run is short (a fixed seed and a few thousand compiles, well under a minute with
-// the sanitizers); longer campaigns are asked for through the environment:
+// The default run is short: a fixed seed and a few thousand compiles, about 20 s on two cores
+// with the sanitizers (most of it the legacy campaign). Longer campaigns are asked for through
+// the environment:
 //   LUMO_FUZZ_ITERATIONS  compiles per test (defaults below), e.g. 100000 for a night's run
 //   LUMO_FUZZ_SEED        seed of the mutations (default fixed)
 //   LUMO_FUZZ_FIRST       index of the first input (to replay a fault or split a long run)
@@ -19,12 +21,12 @@
 //   LUMO_FUZZ_SAVE        folder that receives the inputs of the faults found (else the
 //                         folder "fuzz-faults" beside the scratch folders)
 //
-// The legacy campaign keeps the equations of its inputs narrow: the level-1 minimiser's work
-// grows exponentially with the inputs of an equation, and an equation near the input limit of
-// the legacy models takes seconds even in an optimised build. Its seeds and mutated inputs are
-// held to kEquationNamesMax names in their statement part, and a share of its inputs are random
-// programs over at most kGeneratedNamesMax one-bit variables. The limits themselves are covered
-// by the end-to-end cases.
+// The legacy campaign keeps the equations of its inputs narrow: the minimisers work on the
+// minterms of an equation, 2^n of them for n inputs, so that random equations near the input
+// limit of the legacy models would take seconds each in a sanitizer build. Its seeds and
+// mutated inputs are held to kEquationNamesMax names in their statement part, and a share of
+// its inputs are random programs over at most kGeneratedNamesMax one-bit variables. The input
+// limits themselves are covered by the end-to-end cases.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +48,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define LUMO_FUZZ_LEAK_CHECK 1
+#endif
+
 #include "core/codes.h"
 #include "core/limits.h"
 #include "core/platform.h"
@@ -66,6 +73,7 @@ constexpr uint64_t kDefaultSeed = 20261231;
 // caught all the same.
 constexpr unsigned kDefaultHangSeconds = 30;
 constexpr int kExitBadCode = 3;           // worker: a compile answered an unexpected code
+constexpr int kExitLeak = 4;              // worker: memory of its compiles was lost
 constexpr int kMaxFaultsShown = 40;
 // A campaign stops early after this many faults, or this many hangs (each costs the whole hang
 // limit): the test has failed by then, and the inputs found are enough to go on with.
@@ -756,7 +764,8 @@ struct Fault {
   uint64_t index;
   std::string what;
   std::string kind;
-  std::string saved;
+  std::string saved;   // path of the saved input without its extension, or empty
+  std::string replay;  // the environment that runs the faulty input (or range) again
   std::string report;
 };
 
@@ -801,6 +810,12 @@ unsigned hang_seconds() {
     }
   }
   shared->current = end;
+#ifdef LUMO_FUZZ_LEAK_CHECK
+  // The worker ends with _exit(), past the sanitizer's own leak check at exit: it checks here,
+  // once for all of its compiles (memory still held by a module's run state is no leak).
+  if (ftruncate(STDERR_FILENO, 0) != 0 || lseek(STDERR_FILENO, 0, SEEK_SET) < 0) _exit(2);
+  if (__lsan_do_recoverable_leak_check() != 0) _exit(kExitLeak);
+#endif
   _exit(0);
 }
 
@@ -864,6 +879,18 @@ CampaignResult run_campaign(Campaign* c, const char* tag, uint64_t default_itera
       break;
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) break;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kExitLeak) {
+      Fault f;
+      f.index = next;
+      f.what = "inputs " + std::to_string(next) + " to " + std::to_string(end - 1);
+      f.kind = "memory leak (a replay of part of the range narrows it down)";
+      f.replay = "LUMO_FUZZ_FIRST=" + std::to_string(next) +
+                 " LUMO_FUZZ_ITERATIONS=" + std::to_string(end - next);
+      f.report = lumo_test::read_file(dir + "/worker.stderr").substr(0, kReportTail);
+      std::printf("FAULT %s %s: %s\n", tag, f.what.c_str(), f.kind.c_str());
+      result.faults.push_back(f);
+      break;
+    }
     const uint64_t i = shared->current;
     if (i < next || i >= end) {
       ADD_FAILURE() << "worker failed before its first compile: " << describe_status(status, 0);
@@ -874,6 +901,7 @@ CampaignResult run_campaign(Campaign* c, const char* tag, uint64_t default_itera
     f.what = c->describe(i);
     f.kind = describe_status(status, shared->code);
     f.saved = save_dir + "/" + tag + "-" + std::to_string(i);
+    f.replay = "LUMO_FUZZ_FIRST=" + std::to_string(i) + " LUMO_FUZZ_ITERATIONS=1";
     c->save(i, f.saved);
     std::string report = lumo_test::read_file(dir + "/worker.stderr");
     const size_t from = std::min(report.find("==ERROR"), report.find("runtime error"));
@@ -911,9 +939,9 @@ std::string fault_list(const CampaignResult& r) {
       text += "...\n";
       break;
     }
-    text += "input " + std::to_string(f.index) + " (" + f.what + "): " + f.kind + "\n  saved " +
-            f.saved + ".*\n  replay: LUMO_FUZZ_FIRST=" + std::to_string(f.index) +
-            " LUMO_FUZZ_ITERATIONS=1 (same LUMO_FUZZ_SEED)\n" + f.report + "\n";
+    text += "input " + std::to_string(f.index) + " (" + f.what + "): " + f.kind + "\n";
+    if (!f.saved.empty()) text += "  saved " + f.saved + ".*\n";
+    text += "  replay: " + f.replay + " (and the same LUMO_FUZZ_SEED)\n" + f.report + "\n";
   }
   return text;
 }
@@ -989,7 +1017,7 @@ TEST(CompileFuzz, LegacyPathSurvivesEveryInput) {
 }
 
 // The generated programs and the mutated legacy inputs keep their equations narrow; without
-// this, the default run meets equations that take the level-1 minimiser many seconds.
+// this, the default run meets equations that take the minimisers seconds each.
 TEST(CompileFuzz, LegacyInputsStayNarrow) {
   InputPlan plan;
   plan.narrow = true;
