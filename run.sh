@@ -27,6 +27,11 @@ show() {  # show <model> <source base name> [more options]
   cat "$work/$base.err" 2>/dev/null || echo "(none)"
   echo "--- files written:"
   (cd "$work" && ls -l "$base".* | awk '{print "   ", $5, $9}')
+  if [ -s "$work/$base.zw" ]; then
+    echo "--- device report $base.zw:"
+    cat "$work/$base.zw"
+    echo
+  fi
 }
 
 for src in examples/*.lqs; do
