@@ -441,10 +441,9 @@ int read_declaration_part() {
   char word[kWordSize];
   for (;;) {
     if (peek_significant() == kEof) return 1;
+    // The word after the declarations is the first statement's: it is only looked at here.
     const SourcePos before = source_tell();
-    const int r = read_word(word, sizeof word, kLegacyStatementWordMax, kWordNames);
-    if (r == kWordEof) return 1;
-    if (r != kWordRead) {
+    if (!read_keyword_quietly(word, sizeof word)) {
       source_seek(before);
       return 1;
     }

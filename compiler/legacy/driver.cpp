@@ -44,8 +44,7 @@ int compile_statements() {
     if (c == kEof) return 1;
     unread_char();
     const SourcePos start = source_tell();
-    const int r = read_word(word, sizeof word, kLegacyStatementWordMax, kWordNames);
-    if (r == kWordRead && is_end_program(word)) {
+    if (read_keyword_quietly(word, sizeof word) && is_end_program(word)) {
       g_legacy.end_found = true;
       // A ';' after END_PROGRAM is allowed; whatever follows the program is not read, so that
       // the final checks report at the line of END_PROGRAM.

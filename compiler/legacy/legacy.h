@@ -118,6 +118,12 @@ int read_legacy_declarations();
 
 // One statement of the body. 1, 0 (statement rejected) or kFatal.
 int compile_legacy_statement();
+// Look-ahead for a keyword that reports and counts nothing: reads the next word (letters, digits,
+// '_' and '#', after white space and comments) into `buf` and answers true when one stands there
+// and fits `size` bytes. The stream is then after the word; otherwise its position is undefined.
+// A caller that does not find its keyword returns to the position it saved, so that the word is
+// read, and any fault of it reported, once by the statement compiler.
+bool read_keyword_quietly(char* buf, int size);
 // Writes the equation of every signal of the equation list, in order of first assignment.
 int write_equation_list();
 

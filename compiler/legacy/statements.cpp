@@ -264,14 +264,11 @@ int compile_branch(const ExprNode* guard, int kind);
 int compile_if(const ExprNode* outer, int kind);
 int compile_case(const ExprNode* outer, int kind);
 
-// After a rejected right side: the statement is skipped (unless the parser stopped at its end).
-int reject_statement() {
+// After a rejected right side that began at `right_side`: the statement is skipped up to and
+// including its own ';'.
+int reject_statement(const SourcePos& right_side) {
   if (pool_exhausted()) return kFatal;
-  if (peek_significant() == ';') {
-    read_char();
-  } else {
-    skip_statement();
-  }
+  skip_statement_from(right_side);
   return 0;
 }
 
@@ -301,8 +298,9 @@ int compile_direct_assignment(int index) {
     return 0;
   }
   if (!read_assignment_operator()) return 0;
+  const SourcePos right_side = source_tell();
   ExprNode* tree = parse_expression();
-  if (tree == nullptr) return reject_statement();
+  if (tree == nullptr) return reject_statement(right_side);
   check_statement_end();
   const int check = check_assignment(s.name, kAssignDirect, kCheckAssign);
   if (check != 0) {
@@ -316,11 +314,12 @@ int compile_direct_assignment(int index) {
 
 // `group := constant;` inside a structure: every member receives the guard or NOT guard.
 int branch_group_constant(int index, const ExprNode* guard, int kind) {
+  const SourcePos right_side = source_tell();
   BranchConstant constant;
-  if (!read_branch_constant(&constant)) return reject_statement();
+  if (!read_branch_constant(&constant)) return reject_statement(right_side);
   int members[kLegacyGroupMembersMax];
   const int width = group_members(index, members, kLegacyGroupMembersMax);
-  if (!constant_fits(constant, width)) return reject_statement();
+  if (!constant_fits(constant, width)) return reject_statement(right_side);
   check_statement_end();
   for (int j = 0; j < width; ++j) {
     const int check = check_assignment(sym(members[j]).name, kind, kCheckAssign);
@@ -336,10 +335,11 @@ int branch_group_constant(int index, const ExprNode* guard, int kind) {
 
 // `name := constant;` or `name := expression;` for a one-bit signal inside a structure.
 int branch_signal_assignment(int index, const ExprNode* guard, int kind) {
+  const SourcePos right_side = source_tell();
   if (is_digit(peek_significant())) {
     BranchConstant constant;
-    if (!read_branch_constant(&constant)) return reject_statement();
-    if (!constant_fits(constant, 1)) return reject_statement();
+    if (!read_branch_constant(&constant)) return reject_statement(right_side);
+    if (!constant_fits(constant, 1)) return reject_statement(right_side);
     check_statement_end();
     const int check = check_assignment(sym(index).name, kind, kCheckAssign);
     if (check != 0) return check == kFatal ? kFatal : 0;
@@ -347,7 +347,7 @@ int branch_signal_assignment(int index, const ExprNode* guard, int kind) {
     return constant.length > 0 ? add_set_term(index, term) : add_clear_term(index, term);
   }
   ExprNode* tree = parse_expression();
-  if (tree == nullptr) return reject_statement();
+  if (tree == nullptr) return reject_statement(right_side);
   check_statement_end();
   const int check = check_assignment(sym(index).name, kind, kCheckAssign);
   if (check != 0) {
@@ -424,6 +424,11 @@ int compile_branch(const ExprNode* guard, int kind) {
     SourcePos before;
     const int r = read_statement_word(word, &before);
     if (r == kWordEof) return 1;
+    if (r == kWordError) {
+      // Reported by the reader (a word too long or malformed): the statement is lost.
+      skip_statement();
+      continue;
+    }
     if (r != kWordRead) {
       source_seek(before);
       return 1;
@@ -720,14 +725,13 @@ bool is_end_nomin(const char* word) {
 // After a statement: #ENDNOMIN switches minimisation on again.
 void read_end_nomin() {
   char word[kWordSize];
-  SourcePos before;
-  const int r = read_statement_word(word, &before);
-  if (r == kWordRead && is_end_nomin(word)) {
+  const SourcePos before = source_tell();
+  if (read_keyword_quietly(word, sizeof word) && is_end_nomin(word)) {
     g_legacy.nomin = false;
     set_minimisation(true);
     return;
   }
-  if (r != kWordEof) source_seek(before);
+  source_seek(before);
 }
 
 // The statement after its first word.
@@ -756,6 +760,23 @@ int compile_statement_word(const char* word) {
 }
 
 }  // namespace
+
+bool read_keyword_quietly(char* buf, int size) {
+  int c = skip_white_space();
+  if (!starts_word(c)) {
+    if (c != kEof) unread_char();
+    return false;
+  }
+  int length = 0;
+  while (c != kEof && (starts_word(c) || is_digit(c))) {
+    if (length + 1 >= size) return false;  // longer than any keyword
+    buf[length++] = static_cast<char>(c);
+    c = read_char();
+  }
+  if (c != kEof) unread_char();
+  buf[length] = '\0';
+  return true;
+}
 
 int compile_legacy_statement() {
   char word[kWordSize];

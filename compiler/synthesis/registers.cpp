@@ -132,9 +132,10 @@ int read_value_text(char* text, int size) {
 
 // The condition expressions of ENABLE, RESET and CLK: read for their syntax only.
 int read_timer_condition(int variable, int kind) {
+  const SourcePos right_side = source_tell();
   ExprNode* tree = parse_expression();
   if (tree == nullptr) {
-    skip_statement();
+    skip_statement_from(right_side);
     return 0;
   }
   free_tree(tree);
@@ -251,9 +252,10 @@ bool takes_output_enable(int variable, bool group) {
 
 // One equation per member: "<member> .<EXT>", each from a copy of the condition.
 int write_group_extension(int group, const char* ext, int kind) {
+  const SourcePos right_side = source_tell();
   ExprNode* tree = parse_extra_condition();
   if (tree == nullptr) {
-    skip_statement();
+    skip_statement_from(right_side);
     return 0;
   }
   int members[kLegacyGroupMembersMax];
@@ -278,9 +280,10 @@ int write_group_extension(int group, const char* ext, int kind) {
 }
 
 int write_signal_extension(int variable, const char* ext, int kind) {
+  const SourcePos right_side = source_tell();
   ExprNode* tree = parse_extra_condition();
   if (tree == nullptr) {
-    skip_statement();
+    skip_statement_from(right_side);
     return 0;
   }
   record_condition(variable, kind);
@@ -369,6 +372,11 @@ int group_members(int group, int* out, int capacity) {
 
 void skip_statement() {
   if (skip_to_statement_end() == ';') read_char();
+}
+
+void skip_statement_from(const SourcePos& start) {
+  source_seek(start);
+  skip_statement();
 }
 
 int read_assignment_operator() {

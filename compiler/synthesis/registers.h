@@ -23,6 +23,7 @@
 namespace lumo {
 
 struct ExprNode;
+struct SourcePos;
 
 // Kinds of record_condition.
 enum ConditionKind : int {
@@ -86,6 +87,10 @@ int group_members(int group, int* out, int capacity);
 int read_assignment_operator();
 // Skips to the end of the statement and consumes its ';' (nothing at the end of the file).
 void skip_statement();
+// After a rejected right side that began at `start`: returns there and skips up to and including
+// the statement's ';'. A reader that failed at the ';' has already consumed it, so skipping on
+// from where it stopped would run into the next statement.
+void skip_statement_from(const SourcePos& start);
 
 // Compiles `variable.EXT := condition;` with the stream just after the dot. Answers 1 done,
 // 0 statement rejected (message given, statement skipped), kFatal out of memory.
