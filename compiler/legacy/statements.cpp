@@ -690,7 +690,13 @@ int compile_case_branches(const CaseSelector& selector, const ExprNode* outer, i
       skip_structure("END_CASE");
       return kStructureFailed;
     }
-    if (w != kWordEof) source_seek(before);
+    // A word the reader refused has been reported already: its statement is passed over, as
+    // reading the word again would report it twice.
+    if (w == kWordError) {
+      skip_statement();
+    } else if (w != kWordEof) {
+      source_seek(before);
+    }
     report_here(kCodeE034);
     return kStructureFailed;
   }
