@@ -35,7 +35,6 @@ constexpr int kCodeE081 = E(81);
 constexpr int kCodeE082 = E(82);
 constexpr int kCodeE083 = E(83);
 constexpr int kCodeE110 = -110;
-constexpr int kCodeE146 = E(146);
 constexpr int kCodeE152 = E(152);
 constexpr int kCodeE911 = E(911);
 constexpr int kCodeW021 = W(21);
@@ -44,7 +43,6 @@ constexpr int kCodeW023 = W(23);
 constexpr int kCodeW051 = W(51);
 
 constexpr int kWordSize = kLegacyStatementWordMax + 2;
-constexpr int kConstantWordSize = kLegacyConstantWordMax + 2;
 constexpr uint32_t kStateMask = 0xf;
 constexpr uint32_t kStateAssigned = 1;
 constexpr int kStructureFailed = 0;
@@ -212,48 +210,10 @@ ExprNode* guard_copy(const ExprNode* guard) {
 // ---- constants -----------------------------------------------------------------------------------
 
 // A constant of the right side: its binary digits without leading zeros.
-struct BranchConstant {
-  char digits[kConstantBitsMax + 1];
-  int length;  // 0 for the value 0
-};
 
-// Reads a constant word at the stream. 1, or 0 with a message reported.
-int read_branch_constant(BranchConstant* out) {
-  char word[kConstantWordSize];
-  const int r = read_word(word, sizeof word, kLegacyConstantWordMax, kWordSigned);
-  if (r != kWordRead) {
-    if (r == kWordEof) report_here(kCodeE911);
-    return 0;
-  }
-  ConstantBits bits;
-  std::memset(&bits, 0, sizeof bits);
-  read_constant_bits(word, &bits);
-  if (bits.end != kConstComplete) {
-    if (!bits.reported) report_here(E(142));
-    return 0;
-  }
-  int first = 0;
-  while (first < bits.count && bits.digits[first] == '0') ++first;
-  out->length = bits.count - first;
-  std::memcpy(out->digits, bits.digits + first, static_cast<size_t>(out->length));
-  out->digits[out->length] = '\0';
-  return 1;
-}
-
-// E146 when the constant has a set bit beyond `width` bits.
-bool constant_fits(const BranchConstant& c, int width) {
-  if (c.length <= width) return true;
-  long long value = 0;
-  for (int i = 0; i < c.length && value <= INT32_MAX; ++i) {
-    value = value * 2 + (c.digits[i] == '1' ? 1 : 0);
-  }
-  msg_number(value > INT32_MAX ? INT32_MAX : static_cast<int>(value));
-  report_here(kCodeE146);
-  return false;
-}
 
 // Bit of member j (0 the most significant) of a `width`-bit field holding the constant.
-bool member_bit(const BranchConstant& c, int width, int j) {
+bool member_bit(const ConstantValue& c, int width, int j) {
   const int digit = j - (width - c.length);
   return digit >= 0 && c.digits[digit] == '1';
 }
@@ -315,8 +275,10 @@ int compile_direct_assignment(int index) {
 // `group := constant;` inside a structure: every member receives the guard or NOT guard.
 int branch_group_constant(int index, const ExprNode* guard, int kind) {
   const SourcePos right_side = source_tell();
-  BranchConstant constant;
-  if (!read_branch_constant(&constant)) return reject_statement(right_side);
+  ConstantValue constant;
+  if (!read_constant_value(&constant, kLegacyConstantWordMax)) {
+    return reject_statement(right_side);
+  }
   int members[kLegacyGroupMembersMax];
   const int width = group_members(index, members, kLegacyGroupMembersMax);
   if (!constant_fits(constant, width)) return reject_statement(right_side);
@@ -337,8 +299,10 @@ int branch_group_constant(int index, const ExprNode* guard, int kind) {
 int branch_signal_assignment(int index, const ExprNode* guard, int kind) {
   const SourcePos right_side = source_tell();
   if (is_digit(peek_significant())) {
-    BranchConstant constant;
-    if (!read_branch_constant(&constant)) return reject_statement(right_side);
+    ConstantValue constant;
+    if (!read_constant_value(&constant, kLegacyConstantWordMax)) {
+    return reject_statement(right_side);
+  }
     if (!constant_fits(constant, 1)) return reject_statement(right_side);
     check_statement_end();
     const int check = check_assignment(sym(index).name, kind, kCheckAssign);

@@ -21,7 +21,7 @@ namespace lumo {
 namespace {
 
 constexpr int kWordBufferSize = kExprIdentifierMax + 8;
-constexpr int kConstantWordSize = kConstantDigitsMax + 8;
+constexpr int kComparisonConstantWordMax = kConstantDigitsMax + 6;  // word of a constant
 constexpr int kInlineOperands = 16;
 constexpr int kMembersMax = 16384;  // members of a group or bit array read for a comparison
 
@@ -153,49 +153,14 @@ int member_names(const Symbol& s, char (*names)[kLeafTextSize], int max) {
 // ---- constants ------------------------------------------------------------------------------
 
 // A constant read for a comparison: its binary digits without leading zeros.
-struct ComparisonConstant {
-  char digits[kConstantBitsMax + 1];
-  int length;  // significant digits (0 for the value 0)
-};
-
-// Reads a constant at the stream. 1, or 0 with a message reported.
-int read_comparison_constant(ComparisonConstant* out) {
-  char word[kConstantWordSize];
-  int r = read_word(word, sizeof word, kConstantWordSize - 2, kWordSigned);
-  if (r != kWordRead) {
-    if (r == kWordEof) report_here(E(911));
-    return 0;
-  }
-  ConstantBits bits;
-  std::memset(&bits, 0, sizeof bits);
-  read_constant_bits(word, &bits);
-  if (bits.end != kConstComplete) {
-    if (!bits.reported) report_here(E(142));
-    return 0;
-  }
-  int first = 0;
-  while (first < bits.count && bits.digits[first] == '0') ++first;
-  out->length = bits.count - first;
-  std::memcpy(out->digits, bits.digits + first, out->length);
-  out->digits[out->length] = '\0';
-  return 1;
-}
 
 // Value of the constant's low 62 bits.
-long long constant_value(const ComparisonConstant& c) {
+long long constant_value(const ConstantValue& c) {
   long long v = 0;
   for (int i = 0; i < c.length && i < 62; ++i) v = (v << 1) | (c.digits[i] == '1' ? 1 : 0);
   return v;
 }
 
-// E146 when the constant has a set bit above `width`.
-bool constant_fits(const ComparisonConstant& c, int width) {
-  if (c.length <= width) return true;
-  long long v = c.length <= 31 ? constant_value(c) : INT_MAX;
-  msg_number(v > INT_MAX ? INT_MAX : static_cast<int>(v));
-  report_here(E(146));
-  return false;
-}
 
 // ---- comparison terms --------------------------------------------------------------------------
 
@@ -291,8 +256,8 @@ ExprNode* parse_primary() {
   }
   if (c >= '0' && c <= '9') {
     unread_char();
-    ComparisonConstant constant;
-    if (!read_comparison_constant(&constant)) return nullptr;
+    ConstantValue constant;
+    if (!read_constant_value(&constant, kComparisonConstantWordMax)) return nullptr;
     return make_constant_leaf(constant.length == 0 ? kLeafZero : kLeafOne, E(801));
   }
   if (c != kEof) unread_char();
@@ -609,8 +574,8 @@ ExprNode* parse_extra_condition() {
 }
 
 ExprNode* expand_comparison(int variable, ExprNode* operand, int relation) {
-  ComparisonConstant constant;
-  if (!read_comparison_constant(&constant)) {
+  ConstantValue constant;
+  if (!read_constant_value(&constant, kComparisonConstantWordMax)) {
     free_tree(operand);
     return nullptr;
   }
@@ -671,6 +636,40 @@ ExprNode* expand_comparison(int variable, ExprNode* operand, int relation) {
   ExprNode* result = range_tree(operand, operand != nullptr ? nullptr : names, width, first, last);
   free_tree(operand);
   return result;
+}
+
+int read_constant_value(ConstantValue* out, int word_max) {
+  static_assert(kComparisonConstantWordMax <= kConstantWordLongest);
+  char word[kConstantWordLongest + 2];
+  const int r = read_word(word, sizeof word, word_max, kWordSigned);
+  if (r != kWordRead) {
+    if (r == kWordEof) report_here(E(911));
+    return 0;
+  }
+  ConstantBits bits;
+  std::memset(&bits, 0, sizeof bits);
+  read_constant_bits(word, &bits);
+  if (bits.end != kConstComplete) {
+    if (!bits.reported) report_here(E(142));
+    return 0;
+  }
+  int first = 0;
+  while (first < bits.count && bits.digits[first] == '0') ++first;
+  out->length = bits.count - first;
+  std::memcpy(out->digits, bits.digits + first, static_cast<size_t>(out->length));
+  out->digits[out->length] = '\0';
+  return 1;
+}
+
+bool constant_fits(const ConstantValue& c, int width) {
+  if (c.length <= width) return true;
+  long long value = 0;
+  for (int i = 0; i < c.length && value <= INT32_MAX; ++i) {
+    value = value * 2 + (c.digits[i] == '1' ? 1 : 0);
+  }
+  msg_number(value > INT32_MAX ? INT32_MAX : static_cast<int>(value));
+  report_here(E(146));
+  return false;
 }
 
 }  // namespace lumo

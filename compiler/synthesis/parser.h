@@ -6,6 +6,7 @@
 // more than kExprChainMax operands at one level gives E003.
 #pragma once
 
+#include "core/limits.h"
 #include "synthesis/expr.h"
 
 namespace lumo {
@@ -39,6 +40,24 @@ ExprNode* parse_extra_condition();
 // a one-bit variable leaf or a parenthesised tree (consumed), or null when `variable` (symbol
 // index) names an alias group or bit array.
 ExprNode* expand_comparison(int variable, ExprNode* operand, int relation);
+
+// A constant as binary digits without leading zeros.
+struct ConstantValue {
+  char digits[kConstantBitsMax + 1];
+  int length;  // significant digits (0 for the value 0)
+};
+
+// The longest constant word any caller reads (the word buffer of read_constant_value).
+constexpr int kConstantWordLongest = kLegacyConstantWordMax;
+
+// Reads a constant word of at most `word_max` (<= kConstantWordLongest) characters at the
+// stream. 1, or 0 with its message reported (E911 at the end of the file, E142 when the word is
+// no complete constant, the word reader's own messages).
+int read_constant_value(ConstantValue* out, int word_max);
+
+// True when the constant fits `width` bits; otherwise E146 with its value (INT32_MAX when
+// larger) and false.
+bool constant_fits(const ConstantValue& c, int width);
 
 // Reads a comparison operator at the stream (after white space): the Relation, or -1 when none
 // stands there (nothing consumed).
