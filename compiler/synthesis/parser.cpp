@@ -80,6 +80,22 @@ bool list_push(OperandList* l, ExprNode* node) {
   return true;
 }
 
+// Frees the operands read so far and the list; answers null for the caller to return.
+ExprNode* list_abandon(OperandList* l) {
+  list_free_trees(l);
+  list_release(l);
+  return nullptr;
+}
+
+// Appends an operand just parsed. On failure (no operand, or the list is full) everything read
+// so far is freed and false answered.
+bool list_take(OperandList* l, ExprNode* node) {
+  if (node != nullptr && list_push(l, node)) return true;
+  free_tree(node);
+  list_abandon(l);
+  return false;
+}
+
 // OP(items[0], OP(items[1], ...)); frees everything and answers null on pool exhaustion.
 ExprNode* list_chain(OperandList* l, int32_t code) {
   ExprNode* result = l->items[l->count - 1];
@@ -337,20 +353,10 @@ ExprNode* parse_and() {
   OperandList list;
   list_init(&list);
   for (;;) {
-    ExprNode* operand = parse_not();
-    if (operand == nullptr || !list_push(&list, operand)) {
-      free_tree(operand);
-      list_free_trees(&list);
-      list_release(&list);
-      return nullptr;
-    }
+    if (!list_take(&list, parse_not())) return nullptr;
     const AndSeparator separator = read_and_separator();
     if (separator == kAndFollows) continue;
-    if (separator == kAndMisspelt) {
-      list_free_trees(&list);
-      list_release(&list);
-      return nullptr;
-    }
+    if (separator == kAndMisspelt) return list_abandon(&list);
     break;
   }
   ExprNode* result = list_chain(&list, kExprAnd);
@@ -363,13 +369,7 @@ ExprNode* parse_xor() {
   OperandList list;
   list_init(&list);
   for (;;) {
-    ExprNode* operand = parse_and();
-    if (operand == nullptr || !list_push(&list, operand)) {
-      free_tree(operand);
-      list_free_trees(&list);
-      list_release(&list);
-      return nullptr;
-    }
+    if (!list_take(&list, parse_and())) return nullptr;
     int c = next_char();
     if (c != 'X') {
       if (c != kEof) unread_char();
@@ -382,9 +382,7 @@ ExprNode* parse_xor() {
     if (r == kWordRead && std::strcmp(word, "XOR") == 0) continue;
     source_seek(start);
     report_here(E(53));
-    list_free_trees(&list);
-    list_release(&list);
-    return nullptr;
+    return list_abandon(&list);
   }
   ExprNode* result = list_chain(&list, kExprXor);
   list_release(&list);
@@ -396,13 +394,7 @@ ExprNode* parse_or() {
   OperandList list;
   list_init(&list);
   for (;;) {
-    ExprNode* operand = parse_xor();
-    if (operand == nullptr || !list_push(&list, operand)) {
-      free_tree(operand);
-      list_free_trees(&list);
-      list_release(&list);
-      return nullptr;
-    }
+    if (!list_take(&list, parse_xor())) return nullptr;
     int c = skip_white_space();
     if (c != kEof) unread_char();
     SourcePos start = source_tell();
@@ -416,9 +408,7 @@ ExprNode* parse_or() {
     source_seek(start);
     if (second == 'F') break;  // OF of a CASE statement
     report_here(E(52));
-    list_free_trees(&list);
-    list_release(&list);
-    return nullptr;
+    return list_abandon(&list);
   }
   ExprNode* result = list_chain(&list, kExprOr);
   list_release(&list);
@@ -492,26 +482,14 @@ ExprNode* parse_extra_product() {
   OperandList list;
   list_init(&list);
   for (;;) {
-    ExprNode* literal = parse_extra_literal();
-    if (literal == nullptr || !list_push(&list, literal)) {
-      free_tree(literal);
-      list_free_trees(&list);
-      list_release(&list);
-      return nullptr;
-    }
+    if (!list_take(&list, parse_extra_literal())) return nullptr;
     if (next_word_is_or_xor()) {
       report_here(E(91));
-      list_free_trees(&list);
-      list_release(&list);
-      return nullptr;
+      return list_abandon(&list);
     }
     const AndSeparator separator = read_and_separator();
     if (separator == kAndFollows) continue;
-    if (separator == kAndMisspelt) {
-      list_free_trees(&list);
-      list_release(&list);
-      return nullptr;
-    }
+    if (separator == kAndMisspelt) return list_abandon(&list);
     break;
   }
   ExprNode* result = list_chain(&list, kExprAnd);
