@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/codes.h"
 #include "core/limits.h"
 
 namespace lumo {
@@ -57,19 +58,18 @@ const DeviceLimits& obrix_limits();
 int check_device_limits(const DeviceLimits& limits);
 
 // ---- message codes -----------------------------------------------------------------------------
-// Messages of this path whose number is taken in the catalogue by a row with another text get a
-// code of their own range, kLegacyCodeBase plus the code by the numbering rule.
-constexpr int kLegacyCodeBase = -300000;
-constexpr int kLegacyE011 = kLegacyCodeBase - 1011;   // "E011  Neither PROGRAM nor FUNCTION ..."
-constexpr int kLegacyE061 = kLegacyCodeBase - 1061;   // "E061  This kind of statement is unknown"
-constexpr int kLegacyE072 = kLegacyCodeBase - 1072;   // "E072  Wrong assignment operator"
-constexpr int kLegacyW001 = kLegacyCodeBase - 32001;  // "W001  Key word is VAR_INPUT"
-constexpr int kLegacyW002 = kLegacyCodeBase - 32002;
-constexpr int kLegacyW003 = kLegacyCodeBase - 32003;
-constexpr int kLegacyW004 = kLegacyCodeBase - 32004;
-constexpr int kLegacyW005 = kLegacyCodeBase - 32005;
-constexpr int kLegacyW011 = kLegacyCodeBase - 32011;  // "W011  Key word is END_VAR"
-constexpr int kLegacyW101 = kLegacyCodeBase - 32101;  // "W101  No PLC type found"
+// Header and section messages the legacy path shares with the main path's declaration part (one
+// catalogue row each).
+constexpr int kLegacyE011 = E(11);   // "E011  Neither PROGRAM nor FUNCTION statement found"
+constexpr int kLegacyE061 = E(61);   // "E061  This kind of statement is unknown"
+constexpr int kLegacyE072 = E(72);   // "E072  Wrong assignment operator"
+constexpr int kLegacyW001 = W(1);    // "W001  Key word is VAR_INPUT"
+constexpr int kLegacyW002 = W(2);
+constexpr int kLegacyW003 = W(3);
+constexpr int kLegacyW004 = W(4);
+constexpr int kLegacyW005 = W(5);
+constexpr int kLegacyW011 = W(11);   // "W011  Key word is END_VAR"
+constexpr int kLegacyW101 = W(101);  // "W101  No PLC type found"
 
 // ---- run state ---------------------------------------------------------------------------------
 
