@@ -372,12 +372,12 @@ int read_one_named(NamedDeclaration* d, uint8_t modifiers) {
     skip_declaration();
     return 1;
   }
-  if (c != ';') {
-    if (c == kEof) return kUnexpectedEof;
-    unread_char();
-    report_code(kSemicolonMissing, current_line());
-  }
+  if (c == kEof) return kUnexpectedEof;
+  if (c != ';') unread_char();
+  // The variable is created before its ';' is required, so that a refused name is listed at
+  // its own line ahead of anything after it; a refused declaration needs no ';'.
   int r = create_named(*d, modifiers);
+  if (r == 1 && c != ';') report_code(kSemicolonMissing, current_line());
   return r == 0 ? 1 : r;
 }
 
