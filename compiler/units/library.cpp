@@ -648,13 +648,19 @@ int uses_statement() {
   char library[kUsesPartMax + 1] = {0};
   const char* dot = std::strchr(word, '.');
   size_t entry_length = dot ? static_cast<size_t>(dot - word) : std::strlen(word);
-  if (entry_length > static_cast<size_t>(kUsesPartMax) ||
-      (dot && std::strlen(dot + 1) > static_cast<size_t>(kUsesPartMax))) {
+  if (entry_length > static_cast<size_t>(kUsesPartMax)) {
+    // No entry name to show: the whole word says what was not found.
     set_message_name(word);
     report_code(kCodeNotFound, line);
     return 1;
   }
   std::snprintf(entry, sizeof entry, "%.*s", static_cast<int>(entry_length), word);
+  if (dot && std::strlen(dot + 1) > static_cast<size_t>(kUsesPartMax)) {
+    // No slot holds a name that long, so the entry is not found.
+    set_message_name(entry);
+    report_code(kCodeNotFound, line);
+    return 1;
+  }
   if (dot) std::snprintf(library, sizeof library, "%s", dot + 1);
   int r = import_entry(library, entry, line);
   return r == kFatal ? kFatal : 1;
