@@ -407,11 +407,11 @@ int compile_extension(int variable) {
     return 0;
   }
   if (std::strcmp(ext, "CRIT") == 0 && model_has_critical_path()) return record_critical(variable);
+  // The operator is read before the word is judged, so a wrong operator is reported for an
+  // unknown extension too, and a missing one drops the statement with that message alone.
+  if (!read_assignment_operator()) return 0;
   const Symbol& s = sym(variable);
-  if (s.cls == kClsTimer || s.cls == kClsCounter) {
-    if (!read_assignment_operator()) return 0;
-    return timer_extension(variable, ext);
-  }
+  if (s.cls == kClsTimer || s.cls == kClsCounter) return timer_extension(variable, ext);
   if (is_unit_record(s)) {
     skip_statement();
     return 1;
@@ -428,7 +428,6 @@ int compile_extension(int variable) {
     skip_statement();
     return 0;
   }
-  if (!read_assignment_operator()) return 0;
   return group ? write_group_extension(variable, ext, kind)
                : write_signal_extension(variable, ext, kind);
 }
