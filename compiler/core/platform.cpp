@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -38,6 +39,17 @@ void local_date_time(char* out, size_t size) {
   if (!asctime_r(&tmv, buf)) buf[0] = '\0';
   // asctime's form ends with its own line end, as the log expects.
   std::snprintf(out, size, "%s", buf);
+}
+
+FILE* open_for_reading(const char* path) {
+  FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return nullptr;
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
 }
 
 void remove_file(const char* path) { std::remove(path); }

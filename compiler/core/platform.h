@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 namespace lumo {
 
@@ -14,6 +15,9 @@ bool program_path(char* out, size_t size);
 void system_name(char* out, size_t size);
 // The local date and time in the 24-character form ("Thu Dec 31 06:15:27 2026").
 void local_date_time(char* out, size_t size);
+// Opens a file for reading as bytes; nullptr when it cannot be opened or names a folder (which
+// some systems let fopen open, only to read nothing from it).
+FILE* open_for_reading(const char* path);
 // Deletes a file; a missing file is no error.
 void remove_file(const char* path);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/messages.h"
+#include "core/platform.h"
 #include "reader/reader.h"
 
 namespace lumo {
@@ -62,7 +63,7 @@ void reader_reset() {
 int stream_open(SourceStream* stream, const char* path) {
   stream_close(stream);
   if (path == nullptr) return 0;
-  FILE* file = std::fopen(path, "rb");
+  FILE* file = open_for_reading(path);
   if (file == nullptr) return 0;
   stream->file = file;
   return 1;

@@ -28,6 +28,13 @@ TEST_F(ReaderTest, CrLfAndLfGiveTheSameLinesAndCharacters) {
   EXPECT_EQ(1, line());
 }
 
+TEST_F(ReaderTest, AFolderIsNoSource) {
+  // The scratch folder itself: it exists, but there is nothing to read in it.
+  EXPECT_EQ(0, source_open(dir_.c_str()));
+  EXPECT_FALSE(source_is_open());
+  EXPECT_EQ(kEof, read_char());
+}
+
 TEST_F(ReaderTest, TellAndSeekRestoreOffsetAndLineAcrossBuffers) {
   std::string text;
   for (int i = 0; i < 3000; ++i) text += "ab\r\n";  // several buffer blocks
