@@ -49,6 +49,12 @@ FILE* open_for_reading(const char* path) {
     std::fclose(file);
     return nullptr;
   }
+  // A file whose first read fails is no more readable than a missing one.
+  if (std::fgetc(file) == EOF && std::ferror(file)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  std::rewind(file);
   return file;
 }
 

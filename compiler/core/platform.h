@@ -15,8 +15,8 @@ bool program_path(char* out, size_t size);
 void system_name(char* out, size_t size);
 // The local date and time in the 24-character form ("Thu Dec 31 06:15:27 2026").
 void local_date_time(char* out, size_t size);
-// Opens a file for reading as bytes; nullptr when it cannot be opened or names a folder (which
-// some systems let fopen open, only to read nothing from it).
+// Opens a file for reading as bytes; nullptr when it cannot be opened, names a folder (which
+// some systems let fopen open, only to read nothing from it) or fails on its first read.
 FILE* open_for_reading(const char* path);
 // Deletes a file; a missing file is no error.
 void remove_file(const char* path);

@@ -6,6 +6,7 @@
 
 #include "core/codes.h"
 #include "core/messages.h"
+#include "core/platform.h"
 #include "core/settings.h"
 #include "core/symbols.h"
 #include "outputs/names.h"
@@ -89,19 +90,6 @@ void form_library_name(const char* name, char* out, size_t size) {
     if (name[i] == '.') has_dot = true;
   }
   std::snprintf(out, size, has_dot ? "%s" : "%s%s", name, kExtension);
-}
-
-// Opens for reading; a directory or unreadable file counts as not readable.
-FILE* open_readable(const char* path) {
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return nullptr;
-  int c = std::fgetc(f);
-  if (c == EOF && std::ferror(f)) {
-    std::fclose(f);
-    return nullptr;
-  }
-  std::rewind(f);
-  return f;
 }
 
 // ---- integers of configuration values --------------------------------------------------------
@@ -561,7 +549,7 @@ int open_library(const char* given) {
     char path[sizeof g_run.library_folder + kLibraryNameSize];
     copy_cut(path, sizeof path, g_run.library_folder);
     copy_cut(path + std::strlen(path), kLibraryNameSize, name);
-    s.file = open_readable(path);
+    s.file = open_for_reading(path);  // a folder or unreadable file is not readable
     if (!s.file) return kCodeNotReadable;
     copy_cut(s.name, sizeof s.name, name);
     return 0;

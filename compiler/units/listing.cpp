@@ -10,6 +10,7 @@
 
 #include "core/codes.h"
 #include "core/messages.h"
+#include "core/platform.h"
 #include "core/settings.h"
 #include "units/libscan.h"
 
@@ -321,20 +322,11 @@ void write_open_failed(const char* file_name) {
   std::fprintf(stderr, "%s\n", text);
 }
 
-// A directory opens for reading but cannot be read: that is a failure to open the library.
-bool readable(FILE* f) {
-  int c = std::fgetc(f);
-  if (c == EOF) return !std::ferror(f);
-  std::ungetc(c, f);
-  return true;
-}
-
 }  // namespace
 
 int library_listing(const char* file_name) {
-  FILE* f = std::fopen(file_name, "rb");
-  if (!f || !readable(f)) {
-    if (f) std::fclose(f);
+  FILE* f = open_for_reading(file_name);
+  if (!f) {
     write_open_failed(file_name);
     return kUnknownValue;
   }
