@@ -244,6 +244,7 @@ bool mywindow::saveSTDevice(KDevice *dev)
         dev->clearFlag(KDevice::FileStateFlags | KDevice::FlagChanged);
         dev->parse();
         ui->tabWidget->setTabText(ui->tabWidget->indexOf(page), tabTitle(dev));
+        retranslateMe();  // name and type read back from the saved text show everywhere
         updateProcessItems(dev);
     }
     return true;

@@ -1,8 +1,12 @@
 #include "kdevice.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
 #include <QRegularExpression>
 
 #include "plc_types.h"
@@ -194,18 +198,53 @@ void KDevice::parse()
             readInputEntry(entry, inputs);
 }
 
+namespace {
+
+// Start and end (exclusive) of every comment in the text.
+QList<QPair<qsizetype, qsizetype>> commentSpans(const QString &text)
+{
+    QList<QPair<qsizetype, qsizetype>> spans;
+    QRegularExpressionMatchIterator it = commentPattern().globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        spans.append({m.capturedStart(0), m.capturedEnd(0)});
+    }
+    return spans;
+}
+
+// The first match at or after from that does not start inside a comment: the compiler
+// reads only those.
+QRegularExpressionMatch matchOutsideComments(const QRegularExpression &re, const QString &text,
+                                             qsizetype from)
+{
+    const QList<QPair<qsizetype, qsizetype>> spans = commentSpans(text);
+    QRegularExpressionMatchIterator it = re.globalMatch(text, from);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype at = m.capturedStart(0);
+        const bool commented = std::any_of(spans.begin(), spans.end(), [at](const auto &span) {
+            return at >= span.first && at < span.second;
+        });
+        if (!commented)
+            return m;
+    }
+    return {};
+}
+
+}  // namespace
+
 QString KDevice::applyHeader(const QString &text, const QString &name, const QString &type)
 {
-    const QRegularExpressionMatch program = programPattern().match(text);
+    const QRegularExpressionMatch program = matchOutsideComments(programPattern(), text, 0);
     if (!program.hasMatch())
         return text;
     const qsizetype from = program.capturedStart(0);
     QString out = text;
-    const QRegularExpressionMatch nameMatch = namePattern().match(out, from);
+    const QRegularExpressionMatch nameMatch = matchOutsideComments(namePattern(), out, from);
     if (nameMatch.hasMatch())
         out.replace(nameMatch.capturedStart(0), nameMatch.capturedLength(0),
                     "PLC_NAME = \"" + name + "\";");
-    const QRegularExpressionMatch typeMatch = typePattern().match(out, from);
+    const QRegularExpressionMatch typeMatch = matchOutsideComments(typePattern(), out, from);
     if (typeMatch.hasMatch())
         out.replace(typeMatch.capturedStart(0), typeMatch.capturedLength(0),
                     "PLC_TYPE = \"" + type + "\";");

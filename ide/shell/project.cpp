@@ -45,6 +45,14 @@ int mywindow::findChanges() const
     return changes;
 }
 
+// A controller read from its file and not changed since holds nothing to save: writing its
+// text back could only undo what another program has written to the file meanwhile.
+static bool holdsUnsavedText(const KDevice *dev)
+{
+    return dev->sourcePath().isEmpty() || dev->hasFlag(KDevice::FlagChanged) ||
+           (dev->editor && dev->editor->unsaved);
+}
+
 bool mywindow::anyDeviceBusy() const
 {
     for (const KDevice *dev : m_devices)
@@ -70,7 +78,7 @@ bool mywindow::cPS_saveProject()
             return false;
         if (answer == QMessageBox::SaveAll)
             for (KDevice *dev : std::as_const(m_devices))
-                if (!saveSTDevice(dev))
+                if (holdsUnsavedText(dev) && !saveSTDevice(dev))
                     allSaved = false;  // the project stays open with the unsaved text
     }
     const bool descriptionSaved = ProjectInfo_save();
