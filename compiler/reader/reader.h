@@ -287,9 +287,9 @@ struct TimerValue {
   int unit;       // TimeUnit; 1 for counters and for kValueMicros
 };
 
-// Reads a value text starting at the number (leading blanks skipped): digits, blanks, the unit
-// word. Reports E630 (no digits), E621 (more than 10 digits, at least 2^30 microseconds, a
-// counter above 2^31 - 1), E638 (a unit on a counter). An unknown or missing time unit fails
+// Reads a value text starting at the number (leading blanks and a "T#" or "TIME#" prefix
+// skipped): digits, blanks, the unit word. Reports E630 (no digits), E621 (more than 10 digits,
+// at least 2^30 microseconds, a counter above 2^30 - 1), E638 (a unit on a counter). An unknown or missing time unit fails
 // without a message. Answers kValueOk, kValueTrailing (value valid) or kValueFailed.
 int read_timer_value(const char* text, int kind, TimerValue* out);
 

@@ -27,6 +27,17 @@ bool unit_char(int c) {
   return c != '\0' && !is_space(c);
 }
 
+// "T#" and "TIME#" may stand before a time value; they carry no meaning of their own.
+const char* const kTimePrefixes[] = {"TIME#", "T#"};
+
+const char* skip_time_prefix(const char* p) {
+  for (const char* prefix : kTimePrefixes) {
+    const size_t length = std::strlen(prefix);
+    if (std::strncmp(p, prefix, length) == 0) return p + length;
+  }
+  return p;
+}
+
 int fail(int code) {
   report_code(code, current_line());
   return kValueFailed;
@@ -34,13 +45,14 @@ int fail(int code) {
 
 }  // namespace
 
-// value text: digits { blank } [ unit ] { blank }
+// value text: [ "T#" | "TIME#" ] digits { blank } [ unit ] { blank }
 int read_timer_value(const char* text, int kind, TimerValue* out) {
   out->value = 0;
   out->unit = kUnitNone;
   if (text == nullptr) return fail(kTimerValueMissing);
   const char* p = text;
   while (is_blank(static_cast<unsigned char>(*p)) && *p != '\0') ++p;
+  p = skip_time_prefix(p);
   int digits = 0;
   int64_t value = 0;
   while (is_digit(static_cast<unsigned char>(*p))) {

@@ -136,6 +136,12 @@ TEST_F(ReaderTest, TimerAndCounterValues) {
       {"1073741824", kValueCounter, kValueFailed, 0, kUnitNone, "E621"},
       {"2147483647", kValueCounter, kValueFailed, 0, kUnitNone, "E621"},
       {"9999999999", kValueCounter, kValueFailed, 0, kUnitNone, "E621"},
+      {"T#500ms", kValueMicros, kValueOk, 500000, kUnitMicros, ""},
+      {"TIME#2 s", kValueTime, kValueOk, 2, kUnitSeconds, ""},
+      {"  T#1074 s", kValueMicros, kValueFailed, 0, kUnitNone, "E621"},
+      {"T#ms", kValueTime, kValueFailed, 0, kUnitNone, "E630"},
+      {"T#5", kValueCounter, kValueOk, 5, kUnitMicros, ""},
+      {"t#5 ms", kValueTime, kValueFailed, 0, kUnitNone, "E630"},
   };
   for (const TimerCase& c : cases) {
     SetUp();
