@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSet>
 #include <QTranslator>
 
 #include "kdevice.h"
@@ -166,7 +167,14 @@ void mywindow::openProject(const QString &folder)
     // Every readable source is listed (a read-only one too: its saves report the failure).
     const QFileInfoList sources = QDir(folder).entryInfoList(
         {QStringLiteral("*.lqs")}, QDir::Files | QDir::Readable, QDir::Name);
+    // A file reached under a second name (a link) is listed once: two pages on one file
+    // would overwrite each other's text on save.
+    QSet<QString> listed;
     for (const QFileInfo &source : sources) {
+        const QString key = source.canonicalFilePath();
+        if (!key.isEmpty() && listed.contains(key))
+            continue;
+        listed.insert(key);
         KDevice *dev = add_newDevice(item, ui->cB_devType->currentText());
         const QString path = QDir::toNativeSeparators(source.absoluteFilePath());
         if (!loadDeviceFile(dev, path)) {

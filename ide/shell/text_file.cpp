@@ -47,7 +47,10 @@ bool readTextFile(const QString &path, QString &text, TextFormat &format)
         bytes.remove(0, utf8Bom.size());
     format.bytewise = !isValidUtf8(bytes);
     format.crlf = bytes.contains("\r\n");
-    text = format.bytewise ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+    // Decoded with the size given: the byte-array forms stop at the first NUL byte, and
+    // everything after it would be gone at the next save.
+    text = format.bytewise ? QString::fromLatin1(bytes.constData(), int(bytes.size()))
+                           : QString::fromUtf8(bytes.constData(), int(bytes.size()));
     if (!format.bytewise && bytes.startsWith(utf8Bom) && !text.startsWith(QChar(0xFEFF)))
         text.prepend(QChar(0xFEFF));  // a second mark is text, not a header
     if (format.crlf)
