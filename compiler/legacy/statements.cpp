@@ -106,38 +106,6 @@ void skip_structure(const char* keyword) {
   if (skip_to_keyword(keyword) == 1 && peek_char() == ';') read_char();
 }
 
-// ---- trees ---------------------------------------------------------------------------------------
-
-ExprNode* negated(ExprNode* tree) {
-  if (tree == nullptr) return nullptr;
-  ExprNode* node = make_node(tree, nullptr, kExprNot);
-  if (node == nullptr) free_tree(tree);
-  return node;
-}
-
-// Joins `term` (consumed) into `*acc` with `code`. False when the pool is exhausted (both freed,
-// `*acc` null) or `term` is null (a failed copy).
-bool combine(ExprNode** acc, ExprNode* term, int code) {
-  if (term == nullptr) {
-    free_tree(*acc);
-    *acc = nullptr;
-    return false;
-  }
-  if (*acc == nullptr) {
-    *acc = term;
-    return true;
-  }
-  ExprNode* node = make_node(*acc, term, code);
-  if (node == nullptr) {
-    free_tree(*acc);
-    free_tree(term);
-    *acc = nullptr;
-    return false;
-  }
-  *acc = node;
-  return true;
-}
-
 // ---- condition stack -----------------------------------------------------------------------------
 
 bool push_condition(ExprNode* condition, int base, int structure_limit) {
@@ -161,14 +129,14 @@ void pop_conditions(int base) {
 ExprNode* if_guard(int base, int k, bool else_branch, const ExprNode* outer) {
   ExprNode* guard = nullptr;
   for (int i = 0; i < k; ++i) {
-    if (!combine(&guard, negated(copy_tree(g_legacy.conditions[base + i])), kExprAnd)) {
+    if (!join_tree(&guard, negate_tree(copy_tree(g_legacy.conditions[base + i])), kExprAnd)) {
       return nullptr;
     }
   }
-  if (!else_branch && !combine(&guard, copy_tree(g_legacy.conditions[base + k]), kExprAnd)) {
+  if (!else_branch && !join_tree(&guard, copy_tree(g_legacy.conditions[base + k]), kExprAnd)) {
     return nullptr;
   }
-  if (outer != nullptr && !combine(&guard, copy_tree(outer), kExprAnd)) return nullptr;
+  if (outer != nullptr && !join_tree(&guard, copy_tree(outer), kExprAnd)) return nullptr;
   return guard;
 }
 
@@ -190,15 +158,15 @@ EquationEntry& entry_for(int symbol) {
 int add_set_term(int symbol, ExprNode* term) {
   if (term == nullptr) return kFatal;
   EquationEntry& e = entry_for(symbol);
-  return combine(&e.set_tree, term, kExprOr) ? 1 : kFatal;
+  return join_tree(&e.set_tree, term, kExprOr) ? 1 : kFatal;
 }
 
 // ANDs NOT `guard` (consumed) into the clear tree of the signal. 1 or kFatal.
 int add_clear_term(int symbol, ExprNode* guard) {
-  ExprNode* term = negated(guard);
+  ExprNode* term = negate_tree(guard);
   if (term == nullptr) return kFatal;
   EquationEntry& e = entry_for(symbol);
-  return combine(&e.clear_tree, term, kExprAnd) ? 1 : kFatal;
+  return join_tree(&e.clear_tree, term, kExprAnd) ? 1 : kFatal;
 }
 
 // The guard for one assignment: a copy, or the constant ONE for an unguarded one.
@@ -323,7 +291,7 @@ int branch_signal_assignment(int index, const ExprNode* guard, int kind) {
     free_tree(tree);
     return kFatal;
   }
-  if (!combine(&term, tree, kExprAnd)) return kFatal;
+  if (!join_tree(&term, tree, kExprAnd)) return kFatal;
   return add_set_term(index, term);
 }
 
@@ -577,7 +545,7 @@ int read_labels(const CaseSelector& selector, int base, ExprNode** condition) {
         skip_structure("END_CASE");
         return kStructureFailed;
       }
-      if (!combine(condition, copy, kExprOr)) return kFatal;
+      if (!join_tree(condition, copy, kExprOr)) return kFatal;
     }
     const int c = skip_white_space();
     if (c == ',') continue;
@@ -597,11 +565,11 @@ int read_labels(const CaseSelector& selector, int base, ExprNode** condition) {
 ExprNode* else_guard(int base, const ExprNode* outer) {
   ExprNode* any = nullptr;
   for (int i = base; i < g_legacy.condition_top; ++i) {
-    if (!combine(&any, copy_tree(g_legacy.conditions[i]), kExprOr)) return nullptr;
+    if (!join_tree(&any, copy_tree(g_legacy.conditions[i]), kExprOr)) return nullptr;
   }
-  ExprNode* guard = negated(any);
+  ExprNode* guard = negate_tree(any);
   if (guard == nullptr) return nullptr;
-  if (outer != nullptr && !combine(&guard, copy_tree(outer), kExprAnd)) return nullptr;
+  if (outer != nullptr && !join_tree(&guard, copy_tree(outer), kExprAnd)) return nullptr;
   return guard;
 }
 
@@ -620,7 +588,7 @@ int compile_case_branches(const CaseSelector& selector, const ExprNode* outer, i
       // A branch whose labels were all repeats compiles under FALSE.
       ExprNode* guard = condition != nullptr ? condition : make_constant_leaf(kLeafZero, E(802));
       if (guard == nullptr) return kFatal;
-      if (outer != nullptr && !combine(&guard, copy_tree(outer), kExprAnd)) return kFatal;
+      if (outer != nullptr && !join_tree(&guard, copy_tree(outer), kExprAnd)) return kFatal;
       const int b = compile_branch(guard, kAssignCase);
       free_tree(guard);
       if (b == kFatal) return kFatal;

@@ -211,6 +211,34 @@ ExprNode* make_node(ExprNode* left, ExprNode* right, int32_t code) {
   return node;
 }
 
+ExprNode* negate_tree(ExprNode* tree) {
+  if (tree == nullptr) return nullptr;
+  ExprNode* node = make_node(tree, nullptr, kExprNot);
+  if (node == nullptr) free_tree(tree);
+  return node;
+}
+
+bool join_tree(ExprNode** acc, ExprNode* term, int32_t code, JoinSide side) {
+  if (term == nullptr) {
+    free_tree(*acc);
+    *acc = nullptr;
+    return false;
+  }
+  if (*acc == nullptr) {
+    *acc = term;
+    return true;
+  }
+  ExprNode* node = side == kJoinAfter ? make_node(*acc, term, code) : make_node(term, *acc, code);
+  if (node == nullptr) {
+    free_tree(*acc);
+    free_tree(term);
+    *acc = nullptr;
+    return false;
+  }
+  *acc = node;
+  return true;
+}
+
 ExprNode* make_leaf(const char* name) {
   ExprNode* node = new_node();
   if (node == nullptr) {

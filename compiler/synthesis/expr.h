@@ -65,6 +65,13 @@ int32_t pool_slot_index(const ExprNode* node);  // -1 when not a slot of the poo
 ExprNode* new_node();
 // An operator node: code, lsohn = left, rsohn = right (null for NOT). Null with E802 reported.
 ExprNode* make_node(ExprNode* left, ExprNode* right, int32_t code);
+// NOT of `tree` (consumed). Null when `tree` is null or the pool is exhausted (tree freed).
+ExprNode* negate_tree(ExprNode* tree);
+// Joins `term` (consumed) with `*acc` under `code`: `*acc` code `term` (kJoinAfter) or `term`
+// code `*acc` (kJoinBefore); a null `*acc` just takes `term`. False when `term` is null (a failed
+// copy) or the pool is exhausted: both are freed and `*acc` becomes null.
+enum JoinSide { kJoinAfter, kJoinBefore };
+bool join_tree(ExprNode** acc, ExprNode* term, int32_t code, JoinSide side = kJoinAfter);
 // Selector "lsohn", "rsohn" or "sohn" (lsohn set, rsohn cleared); any other selector leaves the
 // node alone. Son null and node given: the node unchanged. Both null: a new leaf holding `name`
 // (null with E802 reported when the pool is exhausted). The parsers use the selector "wurzel".

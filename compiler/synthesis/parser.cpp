@@ -180,35 +180,14 @@ long long constant_value(const ConstantValue& c) {
 
 // ---- comparison terms --------------------------------------------------------------------------
 
-ExprNode* negate(ExprNode* tree) {
-  if (tree == nullptr) return nullptr;
-  ExprNode* node = make_node(tree, nullptr, kExprNot);
-  if (node == nullptr) free_tree(tree);
-  return node;
-}
-
 // The product of the member literals for the value whose bit for member j is digit(j).
 template <typename DigitOf>
 ExprNode* member_product(char (*names)[kLeafTextSize], int width, DigitOf digit) {
   ExprNode* result = nullptr;
   for (int j = width - 1; j >= 0; --j) {
     ExprNode* literal = make_leaf(names[j]);
-    if (literal != nullptr && !digit(j)) literal = negate(literal);
-    if (literal == nullptr) {
-      free_tree(result);
-      return nullptr;
-    }
-    if (result == nullptr) {
-      result = literal;
-      continue;
-    }
-    ExprNode* node = make_node(literal, result, kExprAnd);
-    if (node == nullptr) {
-      free_tree(literal);
-      free_tree(result);
-      return nullptr;
-    }
-    result = node;
+    if (literal != nullptr && !digit(j)) literal = negate_tree(literal);
+    if (!join_tree(&result, literal, kExprAnd, kJoinBefore)) return nullptr;
   }
   return result;
 }
@@ -219,7 +198,7 @@ ExprNode* equal_term(ExprNode* operand, bool copy, char (*names)[kLeafTextSize],
   if (operand != nullptr) {
     ExprNode* term = copy ? copy_tree(operand) : operand;
     if (term == nullptr) return nullptr;
-    return (v & 1) != 0 ? term : negate(term);
+    return (v & 1) != 0 ? term : negate_tree(term);
   }
   return member_product(names, width, [&](int j) { return ((v >> (width - 1 - j)) & 1) != 0; });
 }
@@ -230,21 +209,7 @@ ExprNode* range_tree(ExprNode* operand, char (*names)[kLeafTextSize], int width,
   ExprNode* result = nullptr;
   for (long long v = last; v >= first; --v) {
     ExprNode* term = equal_term(operand, true, names, width, v);
-    if (term == nullptr) {
-      free_tree(result);
-      return nullptr;
-    }
-    if (result == nullptr) {
-      result = term;
-      continue;
-    }
-    ExprNode* node = make_node(term, result, kExprOr);
-    if (node == nullptr) {
-      free_tree(term);
-      free_tree(result);
-      return nullptr;
-    }
-    result = node;
+    if (!join_tree(&result, term, kExprOr, kJoinBefore)) return nullptr;
   }
   return result;
 }
@@ -324,7 +289,7 @@ ExprNode* parse_not() {
   ++g_synth.expr_depth;
   ExprNode* operand = parse_primary();
   --g_synth.expr_depth;
-  return negate(operand);
+  return negate_tree(operand);
 }
 
 // What follows an operand of a product: "&" or "AND" (consumed), a word beginning with 'A' that
@@ -474,7 +439,7 @@ ExprNode* parse_extra_literal() {
   } else {
     result = make_leaf(s.name);
   }
-  return negated ? negate(result) : result;
+  return negated ? negate_tree(result) : result;
 }
 
 // product := literal [("&" | "AND") product]
@@ -581,7 +546,7 @@ ExprNode* expand_comparison(int variable, ExprNode* operand, int relation) {
         return j >= pad && constant.digits[j - pad] == '1';
       });
     }
-    return relation == kRelNotEqual ? negate(term) : term;
+    return relation == kRelNotEqual ? negate_tree(term) : term;
   }
   if (width > kComparisonWidthMax) {
     report_here(E(3));
