@@ -171,24 +171,15 @@ Outcome run_level(const Function& fn, int level) {
   for (int value : {1, 0}) {
     int64_t terms = 0;
     auto s0 = std::chrono::steady_clock::now();
-    long long cap = level == kMinEspresso ? g_synth.espresso_cap : g_synth.complete_cap;
-    CubeTable* set = minterm_table(&tt, value, 0, cap);
     int64_t last = -1;
-    if (set != nullptr) {
-      int u = tt.inputs;
-      last = level == kMinEspresso
-                 ? minimise_espresso(static_cast<int64_t>(u) << (u - 1), set->count - 1, u, u, &set)
-                 : minimise_complete(set->count - 1, u, &set);
-    }
+    CubeTable* set = minimise_one_set(&tt, value, level, &terms, &last);
     auto s1 = std::chrono::steady_clock::now();
     (void)s0;
-    if (set == nullptr || last < 0) {
-      cube_table_free(set);
+    if (set == nullptr) {
       o.failed = true;
       ok = false;
       break;
     }
-    terms = set->constant == kConstantTrue ? 0 : cube_term_count(set, last);
     bool matches = cover_matches(set, last, fn, value);
     cube_table_free(set);
     auto s2 = std::chrono::steady_clock::now();

@@ -404,6 +404,29 @@ CubeTable* minterm_table(const TruthTable* table, int value, int64_t extra_rows,
 
 // ---- minimise ------------------------------------------------------------------------------------
 
+CubeTable* minimise_one_set(const TruthTable* table, int value, int level, int64_t* terms,
+                            int64_t* last_out) {
+  int u = table->inputs;
+  long long cap = level == kMinEspresso ? g_synth.espresso_cap : g_synth.complete_cap;
+  CubeTable* set = minterm_table(table, value, 0, cap);
+  if (set == nullptr) {
+    report_code(E(802), -1);
+    return nullptr;
+  }
+  int64_t last = level == kMinEspresso
+                     ? minimise_espresso(u >= 1 ? static_cast<int64_t>(u) << (u - 1) : 0,
+                                         set->count - 1, u, table->columns, &set)
+                     : minimise_complete(set->count - 1, table->columns, &set);
+  if (last >= 0) last = reduce_cover(last, &set);
+  if (last < 0) {
+    cube_table_free(set);
+    return nullptr;
+  }
+  *terms = set->constant == kConstantTrue ? 0 : cube_term_count(set, last);
+  *last_out = last;
+  return set;
+}
+
 namespace {
 
 void set_result(MinimiseResult* out, CubeTable* table, int64_t last, int polarity) {
@@ -442,38 +465,6 @@ CubeTable* copy_table(const CubeTable* source) {
   return copy;
 }
 
-// Minimises one polarity's minterm table at `level`; answers the table (replacing the input),
-// its term count in *terms, or null (E802 reported).
-CubeTable* minimise_set(const TruthTable* table, int value, int level, int64_t* terms,
-                        int64_t* last_out) {
-  int u = table->inputs;
-  CubeTable* set;
-  int64_t last;
-  if (level == kMinEspresso) {
-    int64_t capacity = u >= 1 ? static_cast<int64_t>(u) << (u - 1) : 0;
-    set = minterm_table(table, value, 0, g_synth.espresso_cap);
-    if (set == nullptr) {
-      report_code(E(802), -1);
-      return nullptr;
-    }
-    last = minimise_espresso(capacity, set->count - 1, u, table->columns, &set);
-  } else {
-    set = minterm_table(table, value, 0, g_synth.complete_cap);
-    if (set == nullptr) {
-      report_code(E(802), -1);
-      return nullptr;
-    }
-    last = minimise_complete(set->count - 1, table->columns, &set);
-  }
-  if (last < 0) {
-    cube_table_free(set);
-    return nullptr;
-  }
-  *terms = set->constant == kConstantTrue ? 0 : cube_term_count(set, last);
-  *last_out = last;
-  return set;
-}
-
 // Literals of the one term of a one-term cover.
 int single_term_literals(const CubeTable* cover, int64_t last) {
   for (int64_t r = 0; r <= last && r < cover->count; ++r) {
@@ -505,6 +496,7 @@ int minimise_truth_table(const TruthTable* table, int level, bool minimisation_o
     int64_t last = cover->count - 1;
     if (!off) {
       last = minimise_complete(last, table->columns, &cover);
+      if (last >= 0) last = reduce_cover(last, &cover);
       if (last < 0) {
         cube_table_free(cover);
         return kFatal;
@@ -543,14 +535,14 @@ int minimise_truth_table(const TruthTable* table, int level, bool minimisation_o
   CubeTable* off_cover = nullptr;
   const bool off_first = table->off_count < table->on_count;
   if (off_first) {
-    off_cover = minimise_set(table, 0, level, &s, &off_last);
+    off_cover = minimise_one_set(table, 0, level, &s, &off_last);
     if (off_cover == nullptr) return kFatal;
     if (s == 1 && single_term_literals(off_cover, off_last) >= kOrOfLiteralsMin) {
       set_result(out, off_cover, off_last, kPolarityOff);
       return 1;
     }
   }
-  CubeTable* on_cover = minimise_set(table, 1, level, &p, &on_last);
+  CubeTable* on_cover = minimise_one_set(table, 1, level, &p, &on_last);
   if (on_cover == nullptr) {
     cube_table_free(off_cover);
     return kFatal;
@@ -561,7 +553,7 @@ int minimise_truth_table(const TruthTable* table, int level, bool minimisation_o
     return 1;
   }
   if (!off_first) {
-    off_cover = minimise_set(table, 0, level, &s, &off_last);
+    off_cover = minimise_one_set(table, 0, level, &s, &off_last);
     if (off_cover == nullptr) {
       cube_table_free(on_cover);
       return kFatal;

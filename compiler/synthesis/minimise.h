@@ -124,6 +124,17 @@ int64_t minimise_complete(int64_t last, int n, CubeTable** table);
 // further rows the first merge pass may need (u * 2^(u-1)); working tables beyond
 // kEspressoTableBytesMax give E802. Returns the new last index, or kFatal (E802 reported).
 int64_t minimise_espresso(int64_t capacity, int64_t last, int u, int n, CubeTable** table);
+// Reduction stage after either minimiser (levels 1 and 2): turns the cover rows 0..last into a
+// prime and irredundant cover of the same function (the union of the rows) and keeps improving
+// it while it gains. It never adds a term or a literal: the table is replaced only by a cover
+// with fewer terms, or as many terms and fewer literals. Covers over more than kReduceInputsMax
+// columns are kept. Returns the new last index, or kFatal (E802 reported).
+int64_t reduce_cover(int64_t last, CubeTable** table);
+// One set of a full truth table (`value` 1: ON-set, 0: OFF-set) minimised at `level` (1 or 2):
+// the level's minimiser, then the reduction stage. Answers the cover (owned by the caller), its
+// term count in *terms and its last index in *last; null with E802 reported.
+CubeTable* minimise_one_set(const TruthTable* table, int value, int level, int64_t* terms,
+                            int64_t* last);
 // The input limit of the run's model (kInputLimitLegacy or kInputLimitOther).
 int input_limit_of_model(int effective_model);
 

@@ -438,8 +438,9 @@ TEST(SynthesisProperty, BothMinimisersOnLargerRandomFunctions) {
 }
 
 // The polarity choice of minimise_truth_table on random tables: whatever the order in which it
-// minimises the two sets, the result is the one of minimising both (the ON cover on p <= s,
-// else the OFF cover). Products and ORs of literals (one-term ON or OFF covers) are mixed in.
+// minimises the two sets, the result is the one of minimising both, each through the level's
+// minimiser and the reduction stage (the ON cover on p <= s of the reduced counts, else the OFF
+// cover). Products and ORs of literals (one-term ON or OFF covers) are mixed in.
 TEST(SynthesisProperty, PolarityChoiceIsThatOfBothCovers) {
   synthesis_reset();
   std::mt19937_64 rng(31337);
@@ -471,13 +472,10 @@ TEST(SynthesisProperty, PolarityChoiceIsThatOfBothCovers) {
       std::vector<Row> covers[2];
       int64_t terms[2];
       for (int value : {1, 0}) {
-        CubeTable* set = minterm_table(&tt, value, 0, kEspressoTableBytesMax);
-        int64_t last = level == kMinComplete
-                           ? minimise_complete(set->count - 1, u, &set)
-                           : minimise_espresso(int64_t{u} << (u - 1), set->count - 1, u, u, &set);
-        ASSERT_GE(last, 0);
+        int64_t last = -1;
+        CubeTable* set = minimise_one_set(&tt, value, level, &terms[value], &last);
+        ASSERT_NE(nullptr, set);
         covers[value] = rows_of(set, last);
-        terms[value] = cube_term_count(set, last);
         cube_table_free(set);
       }
       bool on_wins = terms[1] <= terms[0];
