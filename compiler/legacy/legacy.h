@@ -57,20 +57,6 @@ const DeviceLimits& obrix_limits();
 // of messages.
 int check_device_limits(const DeviceLimits& limits);
 
-// ---- message codes -----------------------------------------------------------------------------
-// Header and section messages the legacy path shares with the main path's declaration part (one
-// catalogue row each).
-constexpr int kLegacyE011 = E(11);   // "E011  Neither PROGRAM nor FUNCTION statement found"
-constexpr int kLegacyE061 = E(61);   // "E061  This kind of statement is unknown"
-constexpr int kLegacyE072 = E(72);   // "E072  Wrong assignment operator"
-constexpr int kLegacyW001 = W(1);    // "W001  Key word is VAR_INPUT"
-constexpr int kLegacyW002 = W(2);
-constexpr int kLegacyW003 = W(3);
-constexpr int kLegacyW004 = W(4);
-constexpr int kLegacyW005 = W(5);
-constexpr int kLegacyW011 = W(11);   // "W011  Key word is END_VAR"
-constexpr int kLegacyW101 = W(101);  // "W101  No PLC type found"
-
 // ---- run state ---------------------------------------------------------------------------------
 
 // One signal assigned in IF or CASE structures: the OR of the terms that drive it to 1 and the

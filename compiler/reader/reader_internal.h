@@ -6,28 +6,6 @@
 namespace lumo::reader_detail {
 
 // Message codes the reader reports.
-constexpr int kSyntaxError = E(0);            // E000
-constexpr int kIdentifierTooLong = E(13);     // E013
-constexpr int kIdentifierWrong = E(14);       // E014
-constexpr int kSemicolonMissing = E(25);      // E025
-constexpr int kLabelUsed = E(41);             // E041
-constexpr int kConstantWrong = E(142);        // E142
-constexpr int kTimerValueTooLarge = E(621);   // E621
-constexpr int kTimerValueMissing = E(630);    // E630
-constexpr int kCounterWithUnit = E(638);      // E638
-constexpr int kUnexpectedEof = E(911);        // E911
-constexpr int kBufferOverflow = -1998;        // E998
-constexpr int kUnknownError = -1999;          // E999
-constexpr int kSeparatorIsSemicolon = W(52);  // W052
-constexpr int kSingleSemicolon = W(53);       // W053
-constexpr int kDoubleUnderscore = W(61);      // W061
-constexpr int kParenMissing = -2300;          // E120
-constexpr int kUnknownType = -1115;           // E117
-constexpr int kTypeSizeMismatch = -66;        // E118
-constexpr int kSizeNotModifiable = -67;       // E119
-constexpr int kTypeClassMismatch = -1233;     // E233
-constexpr int kNoInitialValue = -1301;        // E171
-constexpr int kInitialValueWrong = -1302;     // E172
 
 inline bool is_letter(int c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/codes.h"
+#include "core/message_codes.h"
 #include "core/symbols.h"
 #include "reader/reader.h"
 
@@ -31,7 +31,7 @@ int standin_list_section(int, int, int) {
   for (;;) {
     int next = 0;
     int n = read_plain_word_delimited(word, kLibWordSize - 1, &next);
-    if (n == 0 && next == kEof) return -1000;
+    if (n == 0 && next == kEof) return kE000;
     if (n == 0 && next != kEof) {
       if (next == '.' || next == '"') read_char();
       continue;

@@ -7,7 +7,7 @@
 
 #include "core/codes.h"
 #include "core/messages.h"
-#include "core/startup.h"
+#include "driver/startup.h"
 #include "core/symbols.h"
 
 namespace lumo {

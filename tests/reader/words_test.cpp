@@ -2,6 +2,7 @@
 #include <string>
 
 #include "reader_fixture.h"
+#include "core/message_codes.h"
 
 using namespace lumo;
 
@@ -133,7 +134,7 @@ TEST_F(ReaderTest, PlainWords) {
   EXPECT_EQ('.', next);
 
   open("abcdef;");
-  EXPECT_EQ(kTooLong, read_plain_word(buf, 5, &next));
+  EXPECT_EQ(kE998, read_plain_word(buf, 5, &next));
   EXPECT_EQ(std::string("abcde"), buf);
   EXPECT_EQ(';', next);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "units_fixture.h"
+#include "core/message_codes.h"
 
 namespace lumo {
 namespace {

@@ -8,22 +8,22 @@
 
 #include <unistd.h>
 
-#include "codes.h"
+#include "core/message_codes.h"
 #include "declarations/declarations.h"
 #include "legacy/legacy.h"
-#include "log.h"
+#include "core/log.h"
 #include "mainpath.h"
-#include "messages.h"
+#include "core/messages.h"
 #include "outputs/names.h"
 #include "reader/reader.h"
-#include "platform.h"
-#include "settings.h"
-#include "symbols.h"
+#include "core/platform.h"
+#include "core/settings.h"
+#include "core/symbols.h"
 #include "synthesis/synthesis.h"
 #include "units/library.h"
 #include "units/listing.h"
 #include "units/units.h"
-#include "version.h"
+#include "core/version.h"
 
 namespace lumo {
 
@@ -203,7 +203,7 @@ int32_t compile(int32_t option_mask) {
   }
   g_run.pin_map = static_cast<uint32_t*>(std::calloc(kPinMapWords, sizeof(uint32_t)));
   if (!g_run.pin_map) {
-    report_code(-1802, -1);
+    report_code(kE802, -1);
     return kPinMapFailed;
   }
   int result = run_path();
