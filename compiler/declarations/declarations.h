@@ -37,6 +37,7 @@ struct DeclState {
   bool extern_marker;       // EXTERN, or a VAR_GLOBAL section, read just before
   bool network_used;        // a network output section was read
   bool analog_used;         // a VAR_ADC section was read
+  char message_arg[kMessageArgSize];  // text of the %s of the last message with an argument
 };
 
 extern DeclState g_decl;

@@ -24,9 +24,8 @@ using namespace decl_detail;
 namespace decl_detail {
 
 int report_with(int code, int line, const char* text) {
-  static char arg[kMessageArgSize];
-  std::snprintf(arg, sizeof arg, "%s", text ? text : "");
-  msg_arg(arg);
+  std::snprintf(g_decl.message_arg, sizeof g_decl.message_arg, "%s", text ? text : "");
+  msg_arg(g_decl.message_arg);
   return report_code(code, line);
 }
 

@@ -236,18 +236,17 @@ int derive_install_root(const char* program, char* root, char* library_folder) {
   return 1;
 }
 
+// The reset of every module with run state, in the order they run: a module that keeps state
+// between calls adds its reset here (pins, communication and registers are reset by their
+// modules' own resets and passes).
+using ModuleReset = void (*)();
+const ModuleReset kModuleResets[] = {
+    settings_reset, messages_reset, symbols_reset, log_reset,        reader_reset,  libraries_reset,
+    units_reset,    declarations_reset, mainpath_reset, legacy_reset, synthesis_reset,
+};
+
 void reset_all_modules() {
-  settings_reset();
-  messages_reset();
-  symbols_reset();
-  log_reset();
-  reader_reset();
-  libraries_reset();
-  units_reset();
-  declarations_reset();
-  mainpath_reset();
-  legacy_reset();
-  synthesis_reset();
+  for (ModuleReset reset : kModuleResets) reset();
   set_reserved_check(reserved_at_declaration);
 }
 

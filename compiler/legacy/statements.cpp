@@ -18,6 +18,7 @@
 #include "synthesis/parser.h"
 #include "synthesis/registers.h"
 #include "synthesis/synthesis.h"
+#include "core/chars.h"
 
 namespace lumo {
 
@@ -37,7 +38,6 @@ int report_name(int code, const char* name) {
   return report_here(code);
 }
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 // Whether a failed tree came from a full pool (the compile cannot go on) rather than from a
 // syntax error. The pool hands out its lowest free slot, so once its last slot was taken it has

@@ -13,6 +13,7 @@
 #include "reader/reader.h"
 #include "units/library.h"
 #include "units/unit_hooks.h"
+#include "core/chars.h"
 
 namespace lumo {
 
@@ -29,16 +30,13 @@ constexpr int kStructureIf = 1;
 constexpr int kStructureCase = 2;
 constexpr int kNoSkipClass = -1;
 
-char g_arg[kUnitWordSize + kIdentifierMax];  // text of the %s of the pass's messages
 
 bool word_is(const char* word, const char* keyword) { return std::strcmp(word, keyword) == 0; }
 
-bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 int report_with_name(int code, const char* name, int line) {
-  std::snprintf(g_arg, sizeof g_arg, "%s", name);
-  msg_arg(g_arg);
+  std::snprintf(g_units.message_arg, sizeof g_units.message_arg, "%s", name);
+  msg_arg(g_units.message_arg);
   return report_code(code, line);
 }
 
@@ -231,8 +229,8 @@ int read_result_type(int line) {
   if (after != ';' && after != kEof) unread_char();
   int word = type_lookup(type, has_width ? width : nullptr, kClsFuncResult);
   if (word < 0) {
-    std::snprintf(g_arg, sizeof g_arg, "%s", type);
-    msg_arg(g_arg);
+    std::snprintf(g_units.message_arg, sizeof g_units.message_arg, "%s", type);
+    msg_arg(g_units.message_arg);
     return report_code(word, line);
   }
   return word;
