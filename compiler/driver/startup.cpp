@@ -241,7 +241,7 @@ int derive_install_root(const char* program, char* root, char* library_folder) {
 // modules' own resets and passes).
 using ModuleReset = void (*)();
 const ModuleReset kModuleResets[] = {
-    settings_reset, messages_reset, symbols_reset, log_reset,        reader_reset,  libraries_reset,
+    settings_reset, messages_reset,     symbols_reset,  log_reset,    reader_reset,    libraries_reset,
     units_reset,    declarations_reset, mainpath_reset, legacy_reset, synthesis_reset,
 };
 

@@ -270,11 +270,7 @@ int read_local_sections(int kind) {
     if (modifiers < 0) modifiers = 0;
     int r = h.read_list_section(cls, modifiers, context);
     if (r == kFatal) return kFatal;
-    if (r < 0) {
-      report_code(r, current_line());
-    } else {
-      check_statement_end();
-    }
+    if (r >= 0) check_statement_end();
   }
 }
 
