@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "core/message_codes.h"
 #include "core/chars.h"
+#include "core/message_codes.h"
 
 namespace lumo::decl_detail {
 

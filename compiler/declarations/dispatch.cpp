@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/symbols.h"
@@ -13,7 +14,6 @@
 #include "declarations/sections_internal.h"
 #include "reader/reader.h"
 #include "units/units.h"
-#include "core/message_codes.h"
 
 namespace lumo {
 

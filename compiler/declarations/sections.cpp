@@ -5,6 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "declarations/decl_internal.h"
@@ -13,7 +14,6 @@
 #include "declarations/sections_internal.h"
 #include "reader/reader.h"
 #include "units/unit_hooks.h"
-#include "core/message_codes.h"
 
 namespace lumo {
 

@@ -8,22 +8,22 @@
 
 #include <unistd.h>
 
-#include "core/message_codes.h"
-#include "declarations/declarations.h"
-#include "legacy/legacy.h"
 #include "core/log.h"
-#include "mainpath.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
-#include "outputs/names.h"
-#include "reader/reader.h"
 #include "core/platform.h"
 #include "core/settings.h"
 #include "core/symbols.h"
+#include "core/version.h"
+#include "declarations/declarations.h"
+#include "driver/mainpath.h"
+#include "legacy/legacy.h"
+#include "outputs/names.h"
+#include "reader/reader.h"
 #include "synthesis/synthesis.h"
 #include "units/library.h"
 #include "units/listing.h"
 #include "units/units.h"
-#include "core/version.h"
 
 namespace lumo {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/chars.h"
 #include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/settings.h"
@@ -12,7 +13,6 @@
 #include "reader/reader.h"
 #include "synthesis/minimise.h"
 #include "synthesis/registers.h"
-#include "core/chars.h"
 
 namespace lumo {
 

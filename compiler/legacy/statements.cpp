@@ -8,6 +8,7 @@
 // available for the later branches.
 #include <cstring>
 
+#include "core/chars.h"
 #include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
@@ -18,7 +19,6 @@
 #include "synthesis/parser.h"
 #include "synthesis/registers.h"
 #include "synthesis/synthesis.h"
-#include "core/chars.h"
 
 namespace lumo {
 

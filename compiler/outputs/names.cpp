@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/settings.h"
 #include "core/chars.h"
+#include "core/settings.h"
 
 namespace lumo {
 

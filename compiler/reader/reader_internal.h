@@ -1,8 +1,8 @@
 // Helpers shared by the reader's own files (not part of the public interface).
 #pragma once
 
-#include "core/codes.h"
 #include "core/chars.h"
+#include "core/codes.h"
 
 namespace lumo::reader_detail {
 

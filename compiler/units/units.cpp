@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/chars.h"
 #include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "reader/reader.h"
 #include "units/library.h"
 #include "units/unit_hooks.h"
-#include "core/chars.h"
 
 namespace lumo {
 
