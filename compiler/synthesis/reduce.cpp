@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-#include "core/codes.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "synthesis/minimise.h"
 #include "synthesis/synthesis.h"
@@ -325,7 +325,7 @@ int64_t reduce_cover(int64_t last, CubeTable** table) {
   if (r.on == nullptr || r.count == nullptr || r.cubes == nullptr || r.alive == nullptr ||
       order == nullptr || scratch == nullptr || best == nullptr) {
     release(r, order, scratch, best);
-    report_code(E(802), -1);
+    report_code(kE802, -1);
     return kFatal;
   }
   for (int64_t i = 0; i <= last; ++i) {
@@ -359,7 +359,7 @@ int64_t reduce_cover(int64_t last, CubeTable** table) {
   CubeTable* result = cube_table_new(best_n, t->columns, t->column_index, g_synth.complete_cap);
   if (result == nullptr) {
     release(r, order, scratch, best);
-    report_code(E(802), -1);
+    report_code(kE802, -1);
     return kFatal;
   }
   std::memcpy(result->rows, best, sizeof(Cube) * static_cast<size_t>(best_n));
