@@ -1,13 +1,14 @@
 // Benchmark of the minimisers: every truth table of the functions folder is minimised as ON-set
 // and OFF-set at level COMPLETE and ESPRESSO, exactly as minimise() does; every cover is checked
 // against the table by enumeration, and time and memory are compared with the reference figures
-// of the folder's README.
+// of the folder's README. The inputs folder I (default: set by the build, VANTIX_BENCH_INPUTS)
+// holds functions/, expressions/ and README.md; --dir, --readme and --expressions name each alone.
 //
 // A second section reads the same functions as legacy-dialect assignments (the expressions
 // folder), parses each with the Boolean parser and runs minimise() at both levels, the whole
 // path of one equation, checking the written cover (in its polarity) against the truth table.
 //
-//   bench_synthesis [--dir D] [--readme R] [--expressions E] [--section functions|expressions|both]
+//   bench_synthesis [--inputs I] [--dir D] [--readme R] [--expressions E] [--section functions|expressions|both]
 //                   [--level complete|espresso|both] [--min-inputs N] [--max-inputs N]
 //                   [--espresso-max-inputs N] [--only NAME]
 #include <zlib.h>
@@ -327,9 +328,13 @@ bool run_expressions(const std::string& dir, const std::vector<Function>& functi
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir = "/work/shared/bench/functions";
-  std::string readme = "/work/shared/bench/README.md";
-  std::string expressions = "/work/shared/bench/expressions";
+  std::string inputs = LUMO_BENCH_INPUTS;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::string(argv[i]) == "--inputs") inputs = argv[i + 1];
+  }
+  std::string dir = inputs + "/functions";
+  std::string readme = inputs + "/README.md";
+  std::string expressions = inputs + "/expressions";
   bool section_functions = true;
   bool section_expressions = true;
   std::string only;

@@ -126,10 +126,12 @@ int64_t minimise_complete(int64_t last, int n, CubeTable** table);
 int64_t minimise_espresso(int64_t capacity, int64_t last, int u, int n, CubeTable** table);
 // Reduction stage after either minimiser (levels 1 and 2): turns the cover rows 0..last into a
 // prime and irredundant cover of the same function (the union of the rows) and keeps improving
-// it while it gains. It never adds a term or a literal: the table is replaced only by a cover
-// with fewer terms, or as many terms and fewer literals. Covers over more than kReduceInputsMax
-// columns are kept. Returns the new last index, or kFatal (E802 reported).
-int64_t reduce_cover(int64_t last, CubeTable** table);
+// it while it gains. With `prime_start` it improves a second start as well, the level-1 cover of
+// the same function (every prime, then the covering step), and keeps the better result. It never
+// adds a term or a literal: the table is replaced only by a cover with fewer terms, or as many
+// terms and fewer literals. Covers over more than kReduceInputsMax columns are kept. Returns
+// the new last index, or kFatal (E802 reported).
+int64_t reduce_cover(int64_t last, CubeTable** table, bool prime_start);
 // One set of a full truth table (`value` 1: ON-set, 0: OFF-set) minimised at `level` (1 or 2):
 // the level's minimiser, then the reduction stage. Answers the cover (owned by the caller), its
 // term count in *terms and its last index in *last; null with E802 reported.

@@ -117,11 +117,12 @@ uint64_t raisable(const Reduction& r, const Cube& c) {
 }
 
 // Expands cube i to a prime, preferring the literals whose raising brings other cubes inside
-// it; cubes it comes to contain are dropped. `candidates` is scratch for n indices.
-void expand_cube(Reduction& r, int64_t i, int64_t* candidates) {
+// it; cubes it comes to contain are dropped (their number is the answer). `candidates` is
+// scratch for n indices.
+int64_t expand_cube(Reduction& r, int64_t i, int64_t* candidates) {
   Cube c = r.cubes[i];
   uint64_t feasible = raisable(r, c);
-  if (feasible == 0) return;
+  if (feasible == 0) return 0;
   // Cubes that c could swallow: every literal c would have to raise is raisable alone.
   int64_t k = 0;
   for (int64_t d = 0; d < r.n; ++d) {
@@ -159,9 +160,14 @@ void expand_cube(Reduction& r, int64_t i, int64_t* candidates) {
     k = kept;
   }
   r.cubes[i] = c;
+  int64_t swallowed = 0;
   for (int64_t d = 0; d < r.n; ++d) {
-    if (d != i && r.alive[d] && contains(c, r.cubes[d])) r.alive[d] = 0;
+    if (d != i && r.alive[d] && contains(c, r.cubes[d])) {
+      r.alive[d] = 0;
+      ++swallowed;
+    }
   }
+  return swallowed;
 }
 
 // Expands every cube, the largest first (they are the likeliest to swallow others).
@@ -184,11 +190,46 @@ bool redundant(const Reduction& r, const Cube& c) {
   return result;
 }
 
+// Max-heap of positions keyed by key[position], the lower position first on a tie.
+bool heap_above(const int64_t* key, int64_t a, int64_t b) {
+  return key[a] > key[b] || (key[a] == key[b] && a < b);
+}
+
+void heap_push(int64_t* heap, int64_t* size, const int64_t* key, int64_t a) {
+  int64_t i = (*size)++;
+  heap[i] = a;
+  while (i > 0 && heap_above(key, heap[i], heap[(i - 1) / 2])) {
+    int64_t parent = (i - 1) / 2;
+    int64_t t = heap[i];
+    heap[i] = heap[parent];
+    heap[parent] = t;
+    i = parent;
+  }
+}
+
+int64_t heap_pop(int64_t* heap, int64_t* size, const int64_t* key) {
+  int64_t top = heap[0];
+  heap[0] = heap[--*size];
+  for (int64_t i = 0;;) {
+    int64_t l = 2 * i + 1;
+    int64_t r = l + 1;
+    int64_t m = i;
+    if (l < *size && heap_above(key, heap[l], heap[m])) m = l;
+    if (r < *size && heap_above(key, heap[r], heap[m])) m = r;
+    if (m == i) break;
+    int64_t t = heap[i];
+    heap[i] = heap[m];
+    heap[m] = t;
+    i = m;
+  }
+  return top;
+}
+
 // Drops redundant cubes. The cubes that cover a point alone stay; among the others the points
 // they still have to cover are given to the cube covering most of them, over and over (counts
 // of remaining open points only fall, so a stale count is re-checked before it is taken), and
 // the cubes never taken are dropped.
-void irredundant(Reduction& r, int64_t* order, int64_t* open) {
+void irredundant(Reduction& r, int64_t* order, int64_t* open, int64_t* heap) {
   recount(r);
   int64_t k = 0;
   for (int64_t i = 0; i < r.n; ++i) {
@@ -204,19 +245,20 @@ void irredundant(Reduction& r, int64_t* order, int64_t* open) {
     return n;
   };
   for (int64_t a = 0; a < k; ++a) open[a] = open_points(r.cubes[order[a]]);
-  for (;;) {
-    int64_t best = -1;
-    for (int64_t a = 0; a < k; ++a) {
-      if (open[a] > 0 && (best < 0 || open[a] > open[best])) best = a;
-    }
-    if (best < 0) break;
-    int64_t now = open_points(r.cubes[order[best]]);
-    if (now < open[best]) {
-      open[best] = now;
+  int64_t size = 0;
+  for (int64_t a = 0; a < k; ++a) {
+    if (open[a] > 0) heap_push(heap, &size, open, a);
+  }
+  while (size > 0) {
+    int64_t a = heap_pop(heap, &size, open);
+    int64_t now = open_points(r.cubes[order[a]]);
+    if (now < open[a]) {
+      open[a] = now;
+      if (now > 0) heap_push(heap, &size, open, a);
       continue;
     }
-    add_counts(r, r.cubes[order[best]], 1);
-    open[best] = -1;  // taken
+    add_counts(r, r.cubes[order[a]], 1);
+    open[a] = -1;  // taken
   }
   for (int64_t a = 0; a < k; ++a) {
     if (open[a] != -1) r.alive[order[a]] = 0;
@@ -286,87 +328,257 @@ int64_t take_cover(const Reduction& r, Cube* out) {
   return k;
 }
 
-void release(Reduction& r, int64_t* order, int64_t* scratch, Cube* best) {
+void compact(Reduction& r) {
+  int64_t k = 0;
+  for (int64_t i = 0; i < r.n; ++i) {
+    if (!r.alive[i]) continue;
+    r.cubes[k] = r.cubes[i];
+    r.alive[k++] = 1;
+  }
+  r.n = k;
+}
+
+// Buffers of one reduction beside the cover: index lists for the passes, a second cover for the
+// reduced cubes of last_gasp, and the best cover seen. Every list holds twice the input rows, as
+// last_gasp appends at most one prime per cube.
+struct Workspace {
+  int64_t* order;
+  int64_t* heap;
+  int64_t* scratch;
+  Reduction gasp;
+  Cube* best;
+  int64_t best_n;
+  Cost best_cost;
+};
+
+// Tries to replace two or more cubes by one: every cube is reduced against all the others (each
+// on its own), each reduced cube is expanded to a prime taking in other reduced cubes, and those
+// primes join the cover before irredundant chooses again. True when a prime was added.
+bool last_gasp(Reduction& r, Workspace& w) {
+  compact(r);
+  recount(r);
+  Reduction& g = w.gasp;
+  g.n = 0;
+  uint64_t all = r.u >= kWordBits ? ~0ULL : (1ULL << r.u) - 1;
+  for (int64_t i = 0; i < r.n; ++i) {
+    uint64_t ones = all;
+    uint64_t zeros = all;
+    bool any = false;
+    for_each_point(r, r.cubes[i], [&](uint64_t p) {
+      if (r.count[p] != 1) return;
+      any = true;
+      ones &= p;
+      zeros &= ~p;
+    });
+    if (!any) continue;
+    g.cubes[g.n] = {ones, zeros};
+    g.alive[g.n++] = 1;
+  }
+  bool added = false;
+  for (int64_t a = 0; a < g.n; ++a) {
+    if (!g.alive[a] || expand_cube(g, a, w.scratch) == 0) continue;
+    r.cubes[r.n] = g.cubes[a];
+    r.alive[r.n++] = 1;
+    added = true;
+  }
+  if (added) irredundant(r, w.order, w.scratch, w.heap);
+  return added;
+}
+
+void keep_if_better(const Reduction& r, Workspace& w) {
+  Cost now = cost_of(r);
+  if (w.best_n > 0 && !better(now, w.best_cost)) return;
+  w.best_cost = now;
+  w.best_n = take_cover(r, w.best);
+}
+
+// Rounds of reduce, expand and irredundant at most (each must gain).
+constexpr int kRoundsMax = 64;
+
+// Rounds of reduce, expand and irredundant while they gain; when a round gains nothing,
+// last_gasp gets one try to move on.
+void improve(Reduction& r, Workspace& w) {
+  expand(r, w.order, w.scratch);
+  irredundant(r, w.order, w.scratch, w.heap);
+  keep_if_better(r, w);
+  for (int round = 0; round < kRoundsMax; ++round) {
+    reduce(r, w.order);
+    expand(r, w.order, w.scratch);
+    irredundant(r, w.order, w.scratch, w.heap);
+    Cost before = w.best_cost;
+    keep_if_better(r, w);
+    if (better(w.best_cost, before)) continue;
+    if (!last_gasp(r, w)) break;
+    keep_if_better(r, w);
+    if (!better(w.best_cost, before)) break;
+  }
+}
+
+bool workspace_new(Workspace* w, const Reduction& r, int64_t rows) {
+  size_t list = static_cast<size_t>(2 * rows);
+  w->order = static_cast<int64_t*>(reduce_alloc(sizeof(int64_t) * list));
+  w->scratch = static_cast<int64_t*>(reduce_alloc(sizeof(int64_t) * list));
+  w->heap = static_cast<int64_t*>(reduce_alloc(sizeof(int64_t) * list));
+  w->best = static_cast<Cube*>(reduce_alloc(sizeof(Cube) * list));
+  w->gasp = r;
+  w->gasp.count = nullptr;
+  w->gasp.cubes = static_cast<Cube*>(reduce_alloc(sizeof(Cube) * list));
+  w->gasp.alive = static_cast<uint8_t*>(reduce_alloc(list));
+  w->best_n = 0;
+  return w->order != nullptr && w->scratch != nullptr && w->heap != nullptr && w->best != nullptr &&
+         w->gasp.cubes != nullptr && w->gasp.alive != nullptr;
+}
+
+void release(Reduction& r, Workspace& w) {
   synth_free(r.on);
   synth_free(r.count);
   synth_free(r.cubes);
   synth_free(r.alive);
-  synth_free(order);
-  synth_free(scratch);
-  synth_free(best);
+  synth_free(w.order);
+  synth_free(w.scratch);
+  synth_free(w.heap);
+  synth_free(w.best);
+  synth_free(w.gasp.cubes);
+  synth_free(w.gasp.alive);
 }
 
-// Rounds of reduce, expand and irredundant while they gain.
-constexpr int kRoundsMax = 64;
-
-}  // namespace
-
-int64_t reduce_cover(int64_t last, CubeTable** table) {
-  CubeTable* t = *table;
-  if (t == nullptr || t->constant != kNotConstant || last < 0) return last;
-  if (last >= t->count) last = t->count - 1;
-  int u = t->columns;
-  if (u > kReduceInputsMax) return last;  // kept as the first stage wrote it
-  Reduction r{};
-  r.u = u;
-  r.words = u > kWordShift ? int64_t{1} << (u - kWordShift) : 1;
-  r.valid = u >= kWordShift ? ~0ULL : (1ULL << (1 << u)) - 1;
-  int64_t rows = 0;
-  for (int64_t i = 0; i <= last; ++i) rows += t->present[i] ? 1 : 0;
-  if (rows == 0) return last;
-  size_t points = size_t{1} << u;
-  r.on = static_cast<uint64_t*>(reduce_alloc(sizeof(uint64_t) * static_cast<size_t>(r.words)));
-  r.count = static_cast<uint32_t*>(reduce_alloc(sizeof(uint32_t) * points));
-  r.cubes = static_cast<Cube*>(reduce_alloc(sizeof(Cube) * static_cast<size_t>(rows)));
-  r.alive = static_cast<uint8_t*>(reduce_alloc(static_cast<size_t>(rows)));
-  auto* order = static_cast<int64_t*>(reduce_alloc(sizeof(int64_t) * static_cast<size_t>(rows)));
-  auto* scratch = static_cast<int64_t*>(reduce_alloc(sizeof(int64_t) * static_cast<size_t>(rows)));
-  Cube* best = static_cast<Cube*>(reduce_alloc(sizeof(Cube) * static_cast<size_t>(rows)));
-  if (r.on == nullptr || r.count == nullptr || r.cubes == nullptr || r.alive == nullptr ||
-      order == nullptr || scratch == nullptr || best == nullptr) {
-    release(r, order, scratch, best);
-    report_code(kE802, -1);
-    return kFatal;
+// The reduction's cover and function from the table's rows; false when memory is short.
+bool reduction_new(Reduction* r, const CubeTable* t, int64_t last, int64_t rows) {
+  r->u = t->columns;
+  r->words = r->u > kWordShift ? int64_t{1} << (r->u - kWordShift) : 1;
+  r->valid = r->u >= kWordShift ? ~0ULL : (1ULL << (1 << r->u)) - 1;
+  size_t list = static_cast<size_t>(2 * rows);
+  r->on = static_cast<uint64_t*>(reduce_alloc(sizeof(uint64_t) * static_cast<size_t>(r->words)));
+  r->count = static_cast<uint32_t*>(reduce_alloc(sizeof(uint32_t) * (size_t{1} << r->u)));
+  r->cubes = static_cast<Cube*>(reduce_alloc(sizeof(Cube) * list));
+  r->alive = static_cast<uint8_t*>(reduce_alloc(list));
+  if (r->on == nullptr || r->count == nullptr || r->cubes == nullptr || r->alive == nullptr) {
+    return false;
   }
   for (int64_t i = 0; i <= last; ++i) {
     if (!t->present[i]) continue;
-    r.cubes[r.n] = t->rows[i];
-    r.alive[r.n++] = 1;
+    r->cubes[r->n] = t->rows[i];
+    r->alive[r->n++] = 1;
   }
-  for (int64_t i = 0; i < r.n; ++i) {
-    for_each_point(r, r.cubes[i], [&](uint64_t p) {
-      r.on[p >> kWordShift] |= 1ULL << (p & (kWordBits - 1));
+  for (int64_t i = 0; i < r->n; ++i) {
+    for_each_point(*r, r->cubes[i], [&](uint64_t p) {
+      r->on[p >> kWordShift] |= 1ULL << (p & (kWordBits - 1));
     });
   }
-  const Cost start = cost_of(r);
-  expand(r, order, scratch);
-  irredundant(r, order, scratch);
-  Cost best_cost = cost_of(r);
-  int64_t best_n = take_cover(r, best);
-  for (int round = 0; round < kRoundsMax; ++round) {
-    reduce(r, order);
-    expand(r, order, scratch);
-    irredundant(r, order, scratch);
-    Cost now = cost_of(r);
-    if (!better(now, best_cost)) break;
-    best_cost = now;
-    best_n = take_cover(r, best);
+  return true;
+}
+
+// Cost of rows 0..last of a table.
+Cost table_cost(const CubeTable* t, int64_t last) {
+  Cost cost = {0, 0};
+  for (int64_t i = 0; i <= last && i < t->count; ++i) {
+    if (!t->present[i]) continue;
+    ++cost.terms;
+    cost.literals += cube_literal_count(t->rows[i]);
   }
-  if (!better(best_cost, start)) {
-    release(r, order, scratch, best);
-    return last;
-  }
-  CubeTable* result = cube_table_new(best_n, t->columns, t->column_index, g_synth.complete_cap);
-  if (result == nullptr) {
-    release(r, order, scratch, best);
+  return cost;
+}
+
+// Improves rows 0..last of t. *out receives a new table with the best cover found when it beats
+// `bar`, else null. Answers 1, or kFatal (E802 reported).
+int improve_table(const CubeTable* t, int64_t last, Cost bar, CubeTable** out) {
+  *out = nullptr;
+  int64_t rows = 0;
+  for (int64_t i = 0; i <= last; ++i) rows += t->present[i] ? 1 : 0;
+  if (rows == 0) return 1;
+  Reduction r{};
+  Workspace w{};
+  if (!reduction_new(&r, t, last, rows) || !workspace_new(&w, r, rows)) {
+    release(r, w);
     report_code(kE802, -1);
     return kFatal;
   }
-  std::memcpy(result->rows, best, sizeof(Cube) * static_cast<size_t>(best_n));
-  release(r, order, scratch, best);
+  improve(r, w);
+  int status = 1;
+  if (better(w.best_cost, bar)) {
+    *out = cube_table_new(w.best_n, t->columns, t->column_index, g_synth.complete_cap);
+    if (*out == nullptr) {
+      report_code(kE802, -1);
+      status = kFatal;
+    } else {
+      std::memcpy((*out)->rows, w.best, sizeof(Cube) * static_cast<size_t>(w.best_n));
+    }
+  }
+  release(r, w);
+  return status;
+}
+
+// The second start: the points of the function as minterm rows, through the merge passes and
+// the covering step of level 1 (every prime, then a cover chosen among them). Null with E802.
+CubeTable* prime_cover(const CubeTable* t, int64_t last) {
+  int u = t->columns;
+  uint64_t all = u >= kWordBits ? ~0ULL : (1ULL << u) - 1;
+  size_t words = u > kWordShift ? size_t{1} << (u - kWordShift) : 1;
+  auto* on = static_cast<uint64_t*>(reduce_alloc(sizeof(uint64_t) * words));
+  if (on == nullptr) return nullptr;
+  Reduction probe{};
+  probe.u = u;
+  int64_t points = 0;
+  for (int64_t i = 0; i <= last; ++i) {
+    if (!t->present[i]) continue;
+    for_each_point(probe, t->rows[i], [&](uint64_t p) {
+      uint64_t bit = 1ULL << (p & (kWordBits - 1));
+      if (!(on[p >> kWordShift] & bit)) ++points;
+      on[p >> kWordShift] |= bit;
+    });
+  }
+  CubeTable* set = cube_table_new(points, u, t->column_index, g_synth.espresso_cap);
+  if (set != nullptr) {
+    int64_t k = 0;
+    for (uint64_t p = 0; p <= all && k < points; ++p) {
+      if (on[p >> kWordShift] >> (p & (kWordBits - 1)) & 1) set->rows[k++] = {p, ~p & all};
+    }
+  }
+  synth_free(on);
+  if (set == nullptr) return nullptr;
+  int64_t cover_last = minimise_espresso(0, set->count - 1, u, u, &set);
+  if (cover_last < 0) {
+    cube_table_free(set);
+    return nullptr;
+  }
+  set->count = cover_last + 1;
+  return set;
+}
+
+}  // namespace
+
+int64_t reduce_cover(int64_t last, CubeTable** table, bool prime_start) {
+  CubeTable* t = *table;
+  if (t == nullptr || t->constant != kNotConstant || last < 0) return last;
+  if (last >= t->count) last = t->count - 1;
+  if (t->columns > kReduceInputsMax) return last;  // kept as the first stage wrote it
+  const Cost start = table_cost(t, last);
+  CubeTable* result = nullptr;
+  if (improve_table(t, last, start, &result) != 1) return kFatal;
+  if (prime_start && t->columns >= 2) {
+    CubeTable* primes = prime_cover(t, last);
+    if (primes == nullptr) {
+      cube_table_free(result);
+      report_code(kE802, -1);
+      return kFatal;
+    }
+    Cost bar = result != nullptr ? table_cost(result, result->count - 1) : start;
+    CubeTable* second = nullptr;
+    int status = improve_table(primes, primes->count - 1, bar, &second);
+    cube_table_free(primes);
+    if (status != 1) {
+      cube_table_free(result);
+      return kFatal;
+    }
+    if (second != nullptr) {
+      cube_table_free(result);
+      result = second;
+    }
+  }
+  if (result == nullptr) return last;
   cube_table_free(t);
   *table = result;
-  return best_n - 1;
+  return result->count - 1;
 }
 
 }  // namespace lumo
