@@ -40,6 +40,10 @@ struct Reduction {
   Cube* cubes;         // the cover being improved, in order
   uint8_t* alive;
   int64_t n;
+  // Literal index of the cubes for expand: bitsets over the cubes, one per literal (slot 2j:
+  // plain in column j, 2j + 1: negated) and one of the live cubes (slot 2u).
+  uint64_t* index;
+  int64_t index_words;
 };
 
 void* reduce_alloc(size_t bytes) { return synth_calloc(bytes, g_synth.complete_cap); }
@@ -116,68 +120,185 @@ uint64_t raisable(const Reduction& r, const Cube& c) {
   return result;
 }
 
+uint64_t* index_slot(const Reduction& r, int slot) { return r.index + slot * r.index_words; }
+
+void index_set(Reduction& r, int64_t i, const Cube& c, bool on) {
+  uint64_t bit = 1ULL << (i & (kWordBits - 1));
+  int64_t w = i >> kWordShift;
+  auto apply = [&](int slot) {
+    uint64_t& word = index_slot(r, slot)[w];
+    word = on ? word | bit : word & ~bit;
+  };
+  for (uint64_t m = c.plain; m != 0; m &= m - 1) apply(2 * __builtin_ctzll(m));
+  for (uint64_t m = c.negated; m != 0; m &= m - 1) apply(2 * __builtin_ctzll(m) + 1);
+}
+
+void index_build(Reduction& r) {
+  r.index_words = (r.n + kWordBits - 1) / kWordBits;
+  std::memset(r.index, 0, sizeof(uint64_t) * static_cast<size_t>(r.index_words * (2 * r.u + 1)));
+  uint64_t* alive = index_slot(r, 2 * r.u);
+  for (int64_t i = 0; i < r.n; ++i) {
+    if (!r.alive[i]) continue;
+    alive[i >> kWordShift] |= 1ULL << (i & (kWordBits - 1));
+    index_set(r, i, r.cubes[i], true);
+  }
+}
+
+void index_drop(Reduction& r, int64_t i) {
+  r.alive[i] = 0;
+  index_slot(r, 2 * r.u)[i >> kWordShift] &= ~(1ULL << (i & (kWordBits - 1)));
+}
+
+// Visits the live cubes other than `skip` that hold every literal of `need`, 64 cubes per step.
+template <typename Visit>
+void for_each_holding(const Reduction& r, const Cube& need, int64_t skip, Visit visit) {
+  const uint64_t* slots[2 * kCubeColumnsMax + 1];
+  int k = 0;
+  slots[k++] = index_slot(r, 2 * r.u);
+  for (uint64_t m = need.plain; m != 0; m &= m - 1) slots[k++] = index_slot(r, 2 * __builtin_ctzll(m));
+  for (uint64_t m = need.negated; m != 0; m &= m - 1) {
+    slots[k++] = index_slot(r, 2 * __builtin_ctzll(m) + 1);
+  }
+  for (int64_t w = 0; w < r.index_words; ++w) {
+    uint64_t acc = slots[0][w];
+    for (int f = 1; f < k && acc != 0; ++f) acc &= slots[f][w];
+    if (w == skip >> kWordShift) acc &= ~(1ULL << (skip & (kWordBits - 1)));
+    for (; acc != 0; acc &= acc - 1) visit(w * kWordBits + __builtin_ctzll(acc));
+  }
+}
+
+// Literals c must raise to take in o.
+inline uint64_t raise_for(const Cube& c, const Cube& o) {
+  return literals(c) & ~((c.plain & o.plain) | (c.negated & o.negated));
+}
+
+// The column to raise next: the raisable one most candidates need raised; the lowest on a tie.
+int next_raise(const Reduction& r, const Cube& c, uint64_t feasible, const int64_t* candidates,
+               int64_t k) {
+  int score[kCubeColumnsMax] = {};
+  for (int64_t a = 0; a < k; ++a) {
+    for (uint64_t m = raise_for(c, r.cubes[candidates[a]]) & feasible; m != 0; m &= m - 1) {
+      ++score[__builtin_ctzll(m)];
+    }
+  }
+  int best = -1;
+  for (uint64_t m = feasible; m != 0; m &= m - 1) {
+    int j = __builtin_ctzll(m);
+    if (best < 0 || score[j] > score[best]) best = j;
+  }
+  return best;
+}
+
 // Expands cube i to a prime, preferring the literals whose raising brings other cubes inside
 // it; cubes it comes to contain are dropped (their number is the answer). `candidates` is
-// scratch for n indices.
+// scratch for n indices. The literal index must be current.
 int64_t expand_cube(Reduction& r, int64_t i, int64_t* candidates) {
-  Cube c = r.cubes[i];
+  const Cube old = r.cubes[i];
+  Cube c = old;
   uint64_t feasible = raisable(r, c);
   if (feasible == 0) return 0;
-  // Cubes that c could swallow: every literal c would have to raise is raisable alone.
+  // Cubes that c could swallow: they hold every literal of c that cannot be raised.
   int64_t k = 0;
-  for (int64_t d = 0; d < r.n; ++d) {
-    if (d == i || !r.alive[d]) continue;
-    const Cube& o = r.cubes[d];
-    uint64_t keep = (c.plain & o.plain) | (c.negated & o.negated);
-    uint64_t raise = literals(c) & ~keep;
-    if ((raise & ~feasible) == 0) candidates[k++] = d;
-  }
+  Cube fixed = {c.plain & ~feasible, c.negated & ~feasible};
+  for_each_holding(r, fixed, i, [&](int64_t d) { candidates[k++] = d; });
   while (feasible != 0) {
-    int score[kCubeColumnsMax] = {};
-    int best = -1;
-    for (int64_t a = 0; a < k; ++a) {
-      const Cube& o = r.cubes[candidates[a]];
-      uint64_t keep = (c.plain & o.plain) | (c.negated & o.negated);
-      uint64_t raise = literals(c) & ~keep;
-      for (uint64_t m = raise & feasible; m != 0; m &= m - 1) ++score[__builtin_ctzll(m)];
-    }
-    for (uint64_t m = feasible; m != 0; m &= m - 1) {
-      int j = __builtin_ctzll(m);
-      if (best < 0 || score[j] > score[best]) best = j;
-    }
-    uint64_t bit = 1ULL << best;
+    uint64_t bit = 1ULL << next_raise(r, c, feasible, candidates, k);
     c.plain &= ~bit;
     c.negated &= ~bit;
-    feasible = raisable(r, c) & literals(c);
+    feasible = raisable(r, c);
     // Keep the candidates that are still within reach.
     int64_t kept = 0;
     for (int64_t a = 0; a < k; ++a) {
-      const Cube& o = r.cubes[candidates[a]];
-      uint64_t keep = (c.plain & o.plain) | (c.negated & o.negated);
-      uint64_t raise = literals(c) & ~keep;
+      uint64_t raise = raise_for(c, r.cubes[candidates[a]]);
       if (raise != 0 && (raise & ~feasible) == 0) candidates[kept++] = candidates[a];
     }
     k = kept;
   }
   r.cubes[i] = c;
+  index_set(r, i, {old.plain & ~c.plain, old.negated & ~c.negated}, false);
   int64_t swallowed = 0;
-  for (int64_t d = 0; d < r.n; ++d) {
-    if (d != i && r.alive[d] && contains(c, r.cubes[d])) {
-      r.alive[d] = 0;
-      ++swallowed;
-    }
-  }
+  for_each_holding(r, c, i, [&](int64_t d) {
+    index_drop(r, d);
+    ++swallowed;
+  });
   return swallowed;
 }
 
-// Expands every cube, the largest first (they are the likeliest to swallow others).
-void expand(Reduction& r, int64_t* order, int64_t* scratch) {
-  int64_t k = 0;
-  for (int lits = 0; lits <= r.u; ++lits) {
+// Orders of the cubes for expand and reduce; when one stops gaining, the next one gets a turn.
+enum CubeOrder : int {
+  kLargestFirst,    // fewest literals first
+  kSmallestFirst,   // most literals first
+  kLoneFirst,       // lowest weight first: literals that few other cubes share
+  kMixedFirst,      // three fixed mixes of the cubes, each keyed by a hash of the cube
+  kMixedSecond,
+  kMixedThird,
+  kCubeOrders
+};
+
+int64_t mixed_key(const Cube& c, int variant) {
+  uint64_t h = (c.plain * 0x9E3779B97F4A7C15ULL) ^ (c.negated * 0xC2B2AE3D27D4EB4FULL) ^
+               (static_cast<uint64_t>(variant) * 0x165667B19E3779F9ULL);
+  h ^= h >> 31;
+  h *= 0xD6E8FEB86659FD93ULL;
+  h ^= h >> 32;
+  return static_cast<int64_t>(h >> 1);
+}
+
+// Stable merge sort of positions by key.
+void sort_by_key(int64_t* items, int64_t n, const int64_t* key, int64_t* temp) {
+  for (int64_t width = 1; width < n; width *= 2) {
+    for (int64_t lo = 0; lo < n; lo += 2 * width) {
+      int64_t mid = lo + width < n ? lo + width : n;
+      int64_t hi = lo + 2 * width < n ? lo + 2 * width : n;
+      int64_t i = lo;
+      int64_t j = mid;
+      int64_t k = lo;
+      while (i < mid && j < hi) temp[k++] = key[items[j]] < key[items[i]] ? items[j++] : items[i++];
+      while (i < mid) temp[k++] = items[i++];
+      while (j < hi) temp[k++] = items[j++];
+    }
+    std::memcpy(items, temp, sizeof(int64_t) * static_cast<size_t>(n));
+  }
+}
+
+// The live cubes in the given order, into `order`; answers their number. `key` and `temp` are
+// scratch for n entries.
+int64_t order_cubes(const Reduction& r, int variant, int64_t* order, int64_t* key, int64_t* temp) {
+  int64_t frequency[2 * kCubeColumnsMax] = {};
+  if (variant == kLoneFirst) {
     for (int64_t i = 0; i < r.n; ++i) {
-      if (r.alive[i] && cube_literal_count(r.cubes[i]) == lits) order[k++] = i;
+      if (!r.alive[i]) continue;
+      for (uint64_t m = r.cubes[i].plain; m != 0; m &= m - 1) ++frequency[2 * __builtin_ctzll(m)];
+      for (uint64_t m = r.cubes[i].negated; m != 0; m &= m - 1) {
+        ++frequency[2 * __builtin_ctzll(m) + 1];
+      }
     }
   }
+  int64_t k = 0;
+  for (int64_t i = 0; i < r.n; ++i) {
+    if (!r.alive[i]) continue;
+    order[k++] = i;
+    const Cube& c = r.cubes[i];
+    int64_t lits = cube_literal_count(c);
+    if (variant == kLargestFirst) key[i] = lits;
+    if (variant == kSmallestFirst) key[i] = -lits;
+    if (variant >= kMixedFirst) key[i] = mixed_key(c, variant);
+    if (variant == kLoneFirst) {
+      key[i] = 0;
+      for (uint64_t m = c.plain; m != 0; m &= m - 1) key[i] += frequency[2 * __builtin_ctzll(m)];
+      for (uint64_t m = c.negated; m != 0; m &= m - 1) {
+        key[i] += frequency[2 * __builtin_ctzll(m) + 1];
+      }
+    }
+  }
+  sort_by_key(order, k, key, temp);
+  return k;
+}
+
+// Expands every cube in the given order.
+void expand(Reduction& r, int variant, int64_t* order, int64_t* scratch, int64_t* key) {
+  int64_t k = order_cubes(r, variant, order, key, scratch);
+  index_build(r);
   for (int64_t a = 0; a < k; ++a) {
     if (r.alive[order[a]]) expand_cube(r, order[a], scratch);
   }
@@ -265,16 +386,11 @@ void irredundant(Reduction& r, int64_t* order, int64_t* open, int64_t* heap) {
   }
 }
 
-// Shrinks every cube to the smallest cube holding the points only it covers (counts kept
-// current); a cube without such a point is dropped. The largest cubes go first.
-void reduce(Reduction& r, int64_t* order) {
+// Shrinks every cube, in the given order, to the smallest cube holding the points only it covers
+// (counts kept current); a cube without such a point is dropped.
+void reduce(Reduction& r, int variant, int64_t* order, int64_t* key, int64_t* temp) {
   recount(r);
-  int64_t k = 0;
-  for (int lits = 0; lits <= r.u; ++lits) {
-    for (int64_t i = 0; i < r.n; ++i) {
-      if (r.alive[i] && cube_literal_count(r.cubes[i]) == lits) order[k++] = i;
-    }
-  }
+  int64_t k = order_cubes(r, variant, order, key, temp);
   uint64_t all = r.u >= kWordBits ? ~0ULL : (1ULL << r.u) - 1;
   for (int64_t a = 0; a < k; ++a) {
     int64_t i = order[a];
@@ -375,6 +491,7 @@ bool last_gasp(Reduction& r, Workspace& w) {
     g.alive[g.n++] = 1;
   }
   bool added = false;
+  index_build(g);
   for (int64_t a = 0; a < g.n; ++a) {
     if (!g.alive[a] || expand_cube(g, a, w.scratch) == 0) continue;
     r.cubes[r.n] = g.cubes[a];
@@ -396,22 +513,43 @@ void keep_if_better(const Reduction& r, Workspace& w) {
 constexpr int kRoundsMax = 64;
 
 // Rounds of reduce, expand and irredundant while they gain; when a round gains nothing,
-// last_gasp gets one try to move on.
+// last_gasp gets one try to move on, then the next order of the cubes, from the best cover.
 void improve(Reduction& r, Workspace& w) {
-  expand(r, w.order, w.scratch);
+  expand(r, kLargestFirst, w.order, w.scratch, w.heap);
   irredundant(r, w.order, w.scratch, w.heap);
   keep_if_better(r, w);
+  int variant = kLargestFirst;
+  int idle = 0;  // orders in a row that gained nothing
   for (int round = 0; round < kRoundsMax; ++round) {
-    reduce(r, w.order);
-    expand(r, w.order, w.scratch);
+    reduce(r, variant, w.order, w.heap, w.scratch);
+    expand(r, variant, w.order, w.scratch, w.heap);
     irredundant(r, w.order, w.scratch, w.heap);
     Cost before = w.best_cost;
     keep_if_better(r, w);
-    if (better(w.best_cost, before)) continue;
-    if (!last_gasp(r, w)) break;
-    keep_if_better(r, w);
-    if (!better(w.best_cost, before)) break;
+    if (better(w.best_cost, before)) {
+      idle = 0;
+      continue;
+    }
+    if (last_gasp(r, w)) {
+      keep_if_better(r, w);
+      if (better(w.best_cost, before)) {
+        idle = 0;
+        continue;
+      }
+    }
+    if (++idle >= kCubeOrders) break;
+    // The next order starts again from the best cover.
+    variant = (variant + 1) % kCubeOrders;
+    r.n = w.best_n;
+    std::memcpy(r.cubes, w.best, sizeof(Cube) * static_cast<size_t>(w.best_n));
+    std::memset(r.alive, 1, static_cast<size_t>(w.best_n));
   }
+}
+
+// Bytes of a literal index for twice `rows` cubes.
+size_t index_bytes(int u, int64_t rows) {
+  return sizeof(uint64_t) * static_cast<size_t>((2 * rows + kWordBits - 1) / kWordBits) *
+         static_cast<size_t>(2 * u + 1);
 }
 
 bool workspace_new(Workspace* w, const Reduction& r, int64_t rows) {
@@ -424,9 +562,10 @@ bool workspace_new(Workspace* w, const Reduction& r, int64_t rows) {
   w->gasp.count = nullptr;
   w->gasp.cubes = static_cast<Cube*>(reduce_alloc(sizeof(Cube) * list));
   w->gasp.alive = static_cast<uint8_t*>(reduce_alloc(list));
+  w->gasp.index = static_cast<uint64_t*>(reduce_alloc(index_bytes(r.u, rows)));
   w->best_n = 0;
   return w->order != nullptr && w->scratch != nullptr && w->heap != nullptr && w->best != nullptr &&
-         w->gasp.cubes != nullptr && w->gasp.alive != nullptr;
+         w->gasp.cubes != nullptr && w->gasp.alive != nullptr && w->gasp.index != nullptr;
 }
 
 void release(Reduction& r, Workspace& w) {
@@ -440,6 +579,8 @@ void release(Reduction& r, Workspace& w) {
   synth_free(w.best);
   synth_free(w.gasp.cubes);
   synth_free(w.gasp.alive);
+  synth_free(w.gasp.index);
+  synth_free(r.index);
 }
 
 // The reduction's cover and function from the table's rows; false when memory is short.
@@ -452,7 +593,9 @@ bool reduction_new(Reduction* r, const CubeTable* t, int64_t last, int64_t rows)
   r->count = static_cast<uint32_t*>(reduce_alloc(sizeof(uint32_t) * (size_t{1} << r->u)));
   r->cubes = static_cast<Cube*>(reduce_alloc(sizeof(Cube) * list));
   r->alive = static_cast<uint8_t*>(reduce_alloc(list));
-  if (r->on == nullptr || r->count == nullptr || r->cubes == nullptr || r->alive == nullptr) {
+  r->index = static_cast<uint64_t*>(reduce_alloc(index_bytes(r->u, rows)));
+  if (r->on == nullptr || r->count == nullptr || r->cubes == nullptr || r->alive == nullptr ||
+      r->index == nullptr) {
     return false;
   }
   for (int64_t i = 0; i <= last; ++i) {
