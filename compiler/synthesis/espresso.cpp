@@ -4,8 +4,9 @@
 // No implicant table is built: the primes come straight from the set's bitmap (see the walk
 // below), and a prime covers exactly the minterms of the set inside its cube, so the coverage
 // columns are not stored either: the covering step enumerates each prime's minterms once into an
-// index (minterm -> rows, row -> minterms). The bytes of both are known from a counting walk
-// before anything is stored, so a set beyond the cap ends at once.
+// index (minterm -> rows, row -> minterms). The room for the primes is checked against the cap
+// as it grows and the bytes of the covering step before it starts, so a set beyond the cap ends
+// within the walk, never after the covering work.
 
 #include <cstring>
 
@@ -107,7 +108,7 @@ struct PrimeWalk {
   uint64_t* levels;         // u + 1 bitmaps, one per walk depth
   int bit_column[kCubeColumnsMax];  // local column of each minterm bit
   uint64_t literal_mask;    // local columns of the minterms
-  bool store;               // false: count only
+  bool failed;              // a table would pass the cap: the walk stops
   Cube* primes;             // stored primes (capacity `capacity`)
   uint64_t* shapes;         // free-bit set of each stored prime
   uint64_t* lowest;         // lowest minterm of each stored prime
@@ -117,6 +118,7 @@ struct PrimeWalk {
 };
 
 constexpr int kInWordBits = 6;
+constexpr int64_t kPrimesFirstRoom = 1024;
 const uint64_t kBitPatterns[kInWordBits] = {0xAAAAAAAAAAAAAAAAULL, 0xCCCCCCCCCCCCCCCCULL,
                                             0xF0F0F0F0F0F0F0F0ULL, 0xFF00FF00FF00FF00ULL,
                                             0xFFFF0000FFFF0000ULL, 0xFFFFFFFF00000000ULL};
@@ -140,7 +142,36 @@ Cube prime_cube(const PrimeWalk& w, uint64_t shape, uint64_t m) {
   return c;
 }
 
-// Primes of one shape: counted, or stored.
+// Doubles the room for primes. False (and w.failed) when the tables would pass the cap.
+bool grow_primes(PrimeWalk& w) {
+  int64_t capacity = w.capacity > 0 ? 2 * w.capacity : kPrimesFirstRoom;
+  size_t rows = static_cast<size_t>(capacity);
+  auto* primes = static_cast<Cube*>(espresso_alloc(sizeof(Cube) * rows));
+  auto* shapes = static_cast<uint64_t*>(espresso_alloc(sizeof(uint64_t) * rows));
+  auto* lowest = static_cast<uint64_t*>(espresso_alloc(sizeof(uint64_t) * rows));
+  if (primes == nullptr || shapes == nullptr || lowest == nullptr) {
+    synth_free(primes);
+    synth_free(shapes);
+    synth_free(lowest);
+    w.failed = true;
+    return false;
+  }
+  if (w.count > 0) {
+    std::memcpy(primes, w.primes, sizeof(Cube) * static_cast<size_t>(w.count));
+    std::memcpy(shapes, w.shapes, sizeof(uint64_t) * static_cast<size_t>(w.count));
+    std::memcpy(lowest, w.lowest, sizeof(uint64_t) * static_cast<size_t>(w.count));
+  }
+  synth_free(w.primes);
+  synth_free(w.shapes);
+  synth_free(w.lowest);
+  w.primes = primes;
+  w.shapes = shapes;
+  w.lowest = lowest;
+  w.capacity = capacity;
+  return true;
+}
+
+// Stores the primes of one shape.
 void collect_primes(PrimeWalk& w, const uint64_t* implicants, uint64_t shape) {
   int free_count = __builtin_popcountll(shape);
   bool widest = free_count == w.u - 1;  // the last pass keeps its rows as they are
@@ -148,26 +179,23 @@ void collect_primes(PrimeWalk& w, const uint64_t* implicants, uint64_t shape) {
   uint64_t word = 0;
   do {
     uint64_t x = implicants[word];
-    if (x != 0 && !widest) {
-      uint64_t neighbours = 0;
-      for (int b = 0; b < w.u; ++b) {
-        if ((shape >> b) & 1) continue;
-        if (b >= kInWordBits) {
-          neighbours |= implicants[word ^ (1ULL << (b - kInWordBits))];
-        } else {
-          int s = 1 << b;
-          neighbours |= ((x >> s) & ~kBitPatterns[b]) | ((x << s) & kBitPatterns[b]);
-        }
+    // Neighbours one bit at a time: in a dense bitmap the first one usually leaves nothing.
+    for (int b = 0; b < w.u && x != 0 && !widest; ++b) {
+      if ((shape >> b) & 1) continue;
+      if (b >= kInWordBits) {
+        x &= ~implicants[word ^ (1ULL << (b - kInWordBits))];
+      } else {
+        const uint64_t all = implicants[word];
+        int s = 1 << b;
+        x &= ~(((all >> s) & ~kBitPatterns[b]) | ((all << s) & kBitPatterns[b]));
       }
-      x &= ~neighbours;
     }
     for (uint64_t bits = x; bits != 0; bits &= bits - 1) {
-      if (w.store && w.count < w.capacity) {
-        uint64_t m = (word << kInWordBits) | static_cast<uint64_t>(__builtin_ctzll(bits));
-        w.primes[w.count] = prime_cube(w, shape, m);
-        w.shapes[w.count] = shape;
-        w.lowest[w.count] = m;
-      }
+      if (w.count == w.capacity && !grow_primes(w)) return;
+      uint64_t m = (word << kInWordBits) | static_cast<uint64_t>(__builtin_ctzll(bits));
+      w.primes[w.count] = prime_cube(w, shape, m);
+      w.shapes[w.count] = shape;
+      w.lowest[w.count] = m;
       ++w.count;
       w.points += int64_t{1} << free_count;
     }
@@ -179,7 +207,7 @@ void collect_primes(PrimeWalk& w, const uint64_t* implicants, uint64_t shape) {
 void walk_shapes(PrimeWalk& w, int depth, uint64_t shape, int top) {
   const uint64_t* parent = w.levels + static_cast<int64_t>(depth) * w.words;
   collect_primes(w, parent, shape);
-  if (depth + 1 >= w.u) return;  // the widest rows keep one literal
+  if (w.failed || depth + 1 >= w.u) return;  // the widest rows keep one literal
   uint64_t* child = w.levels + static_cast<int64_t>(depth + 1) * w.words;
   for (int b = top + 1; b < w.u; ++b) {
     uint64_t next = shape | (1ULL << b);
@@ -198,6 +226,7 @@ void walk_shapes(PrimeWalk& w, int depth, uint64_t shape, int top) {
       word = (word - free_words) & free_words;
     } while (word != 0);
     if (any != 0) walk_shapes(w, depth + 1, next, b);
+    if (w.failed) return;
   }
 }
 
@@ -239,8 +268,114 @@ long long covering_bytes(int64_t primes, int64_t points, int64_t set_count) {
   return primes * per_prime + points * per_point + set_count * per_minterm;
 }
 
+// A function whose minterms have a small cover (wide ANDs and ORs): its primes come from that
+// cover faster than from a walk that touches almost every shape. Level 2's cover of the set is
+// the small cover; beyond these sizes, or for the full space, the walk does the work.
+constexpr int kPrimesFromCoverInputsMin = 10;
+constexpr int64_t kPrimesFromCoverTermsMax = 512;
+constexpr int64_t kPrimesFromCoverMax = 2048;
+
+// The primes through a small cover into w.primes / w.shapes / w.lowest (allocated here).
+// Answers 1, 0 when the walk must do it, kFatal when memory is short.
+int primes_through_cover(PrimeWalk& w, const Cube* set, int64_t set_count) {
+  int columns = 64 - __builtin_clzll(w.literal_mask);
+  CubeTable* table = cube_table_new(set_count, columns, nullptr, g_synth.espresso_cap);
+  if (table == nullptr) return kFatal;
+  std::memcpy(table->rows, set, sizeof(Cube) * static_cast<size_t>(set_count));
+  int64_t last = minimise_complete(set_count - 1, columns, &table);
+  if (last < 0) {
+    cube_table_free(table);
+    return kFatal;
+  }
+  Cube* primes = nullptr;
+  int64_t n = last + 1 <= kPrimesFromCoverTermsMax
+                  ? primes_of_cover(table->rows, last + 1, kPrimesFromCoverMax, &primes)
+                  : -1;
+  cube_table_free(table);
+  if (n == kFatal) return kFatal;
+  bool usable = n > 0;
+  for (int64_t i = 0; i < n && usable; ++i) usable = literals(primes[i]) != 0;
+  if (!usable) {
+    synth_free(primes);
+    return 0;
+  }
+  w.shapes = static_cast<uint64_t*>(espresso_alloc(sizeof(uint64_t) * static_cast<size_t>(n)));
+  w.lowest = static_cast<uint64_t*>(espresso_alloc(sizeof(uint64_t) * static_cast<size_t>(n)));
+  if (w.shapes == nullptr || w.lowest == nullptr) {
+    synth_free(primes);
+    return kFatal;
+  }
+  w.points = 0;
+  for (int64_t i = 0; i < n; ++i) {
+    uint64_t shape = 0;
+    uint64_t lowest = 0;
+    for (int b = 0; b < w.u; ++b) {
+      uint64_t col = 1ULL << w.bit_column[b];
+      if (!(literals(primes[i]) & col)) shape |= 1ULL << b;
+      if (primes[i].plain & col) lowest |= 1ULL << b;
+    }
+    w.shapes[i] = shape;
+    w.lowest[i] = lowest;
+    w.points += int64_t{1} << __builtin_popcountll(shape);
+  }
+  w.primes = primes;
+  w.count = n;
+  w.capacity = n;
+  return 1;
+}
+
+// Sorts the primes of w into merge-pass order, into *out. 1 or kFatal.
+int sorted_primes(PrimeWalk& w, Cube** out) {
+  auto* index = static_cast<int64_t*>(espresso_alloc(sizeof(int64_t) * static_cast<size_t>(w.count + 1)));
+  auto* scratch = static_cast<int64_t*>(espresso_alloc(sizeof(int64_t) * static_cast<size_t>(w.count + 1)));
+  Cube* sorted = static_cast<Cube*>(espresso_alloc(sizeof(Cube) * static_cast<size_t>(w.count + 1)));
+  int status = kFatal;
+  if (index != nullptr && scratch != nullptr && sorted != nullptr) {
+    for (int64_t i = 0; i < w.count; ++i) index[i] = i;
+    sort_primes(w, index, scratch, w.count);
+    for (int64_t i = 0; i < w.count; ++i) sorted[i] = w.primes[index[i]];
+    *out = sorted;
+    sorted = nullptr;
+    status = 1;
+  }
+  synth_free(index);
+  synth_free(scratch);
+  synth_free(sorted);
+  return status;
+}
+
 // The primes of the set in merge-pass order, into *out (count in *count). 1, or kFatal when
 // the tables would pass the cap (decided before the walk stores anything).
+void walk_free(PrimeWalk& w) {
+  synth_free(w.levels);
+  synth_free(w.primes);
+  synth_free(w.shapes);
+  synth_free(w.lowest);
+}
+
+// The walk over the set's bitmap, storing the primes; the room for them is checked against the
+// cap as it grows, the bytes of the covering step once the walk is done. 1 or kFatal.
+int primes_by_walk(PrimeWalk& w, const Cube* set, int64_t set_count) {
+  w.levels = static_cast<uint64_t*>(
+      espresso_calloc(sizeof(uint64_t) * static_cast<size_t>(w.words) * (w.u + 1)));
+  if (w.levels == nullptr) return kFatal;
+  for (int64_t i = 0; i < set_count; ++i) {
+    uint64_t m = 0;
+    for (int b = 0; b < w.u; ++b) m |= ((set[i].plain >> w.bit_column[b]) & 1) << b;
+    w.levels[m >> kInWordBits] |= 1ULL << (m & 63);
+  }
+  walk_shapes(w, 0, 0, -1);
+  if (w.failed) return kFatal;
+  long long need = static_cast<long long>(w.count) * (sizeof(Cube) + 2 * sizeof(int64_t)) +
+                   covering_bytes(w.count, w.points, set_count);
+  if (g_synth.espresso_cap > 0 && g_synth.bytes_in_use + need > g_synth.espresso_cap) {
+    return kFatal;
+  }
+  return 1;
+}
+
+// The primes of the set in merge-pass order, into *out (count in *count). 1, or kFatal when
+// the tables would pass the cap (decided before anything is stored for the covering step).
 int primes_of_set(const Cube* set, int64_t set_count, uint64_t literal_mask, Cube** out,
                   int64_t* count) {
   PrimeWalk w{};
@@ -253,50 +388,18 @@ int primes_of_set(const Cube* set, int64_t set_count, uint64_t literal_mask, Cub
   w.words = w.u > kInWordBits ? int64_t{1} << (w.u - kInWordBits) : 1;
   w.valid = w.u >= kInWordBits ? ~0ULL : (1ULL << (1 << w.u)) - 1;
   if (w.u > kTruthTableInputsMax) return kFatal;
-  w.levels = static_cast<uint64_t*>(
-      espresso_calloc(sizeof(uint64_t) * static_cast<size_t>(w.words) * (w.u + 1)));
-  if (w.levels == nullptr) return kFatal;
-  for (int64_t i = 0; i < set_count; ++i) {
-    uint64_t m = 0;
-    for (int b = 0; b < w.u; ++b) m |= ((set[i].plain >> w.bit_column[b]) & 1) << b;
-    w.levels[m >> kInWordBits] |= 1ULL << (m & 63);
+  int status = w.u >= kPrimesFromCoverInputsMin ? primes_through_cover(w, set, set_count) : 0;
+  if (status == 1) {
+    long long need = covering_bytes(w.count, w.points, set_count);
+    if (g_synth.espresso_cap > 0 && g_synth.bytes_in_use + need > g_synth.espresso_cap) {
+      status = kFatal;
+    }
+  } else if (status == 0) {
+    status = primes_by_walk(w, set, set_count);
   }
-  walk_shapes(w, 0, 0, -1);  // count
-  long long need = static_cast<long long>(w.count) * (sizeof(Cube) + 2 * sizeof(uint64_t)) +
-                   covering_bytes(w.count, w.points, set_count);
-  if (g_synth.espresso_cap > 0 && g_synth.bytes_in_use + need > g_synth.espresso_cap) {
-    synth_free(w.levels);
-    return kFatal;
-  }
-  w.capacity = w.count;
-  w.primes = static_cast<Cube*>(espresso_alloc(sizeof(Cube) * static_cast<size_t>(w.capacity + 1)));
-  w.shapes = static_cast<uint64_t*>(espresso_alloc(sizeof(uint64_t) * static_cast<size_t>(w.capacity + 1)));
-  w.lowest = static_cast<uint64_t*>(espresso_alloc(sizeof(uint64_t) * static_cast<size_t>(w.capacity + 1)));
-  auto* index = static_cast<int64_t*>(espresso_alloc(sizeof(int64_t) * static_cast<size_t>(w.capacity + 1)));
-  auto* scratch = static_cast<int64_t*>(espresso_alloc(sizeof(int64_t) * static_cast<size_t>(w.capacity + 1)));
-  Cube* sorted = static_cast<Cube*>(espresso_alloc(sizeof(Cube) * static_cast<size_t>(w.capacity + 1)));
-  int status = kFatal;
-  if (w.primes != nullptr && w.shapes != nullptr && w.lowest != nullptr && index != nullptr &&
-      scratch != nullptr && sorted != nullptr) {
-    w.store = true;
-    w.count = 0;
-    w.points = 0;
-    walk_shapes(w, 0, 0, -1);
-    for (int64_t i = 0; i < w.count; ++i) index[i] = i;
-    sort_primes(w, index, scratch, w.count);
-    for (int64_t i = 0; i < w.count; ++i) sorted[i] = w.primes[index[i]];
-    *out = sorted;
-    *count = w.count;
-    sorted = nullptr;
-    status = 1;
-  }
-  synth_free(w.levels);
-  synth_free(w.primes);
-  synth_free(w.shapes);
-  synth_free(w.lowest);
-  synth_free(index);
-  synth_free(scratch);
-  synth_free(sorted);
+  if (status == 1) status = sorted_primes(w, out);
+  if (status == 1) *count = w.count;
+  walk_free(w);
   return status;
 }
 

@@ -127,7 +127,8 @@ int64_t minimise_espresso(int64_t capacity, int64_t last, int u, int n, CubeTabl
 // Reduction stage after either minimiser (levels 1 and 2): turns the cover rows 0..last into a
 // prime and irredundant cover of the same function (the union of the rows) and keeps improving
 // it while it gains. With `prime_start` it improves a second start as well, the level-1 cover of
-// the same function (every prime, then the covering step), and keeps the better result. It never
+// the same function (every prime, then the covering step), and keeps the better result, unless
+// the first result is the one minimum cover already (every cube an essential prime). It never
 // adds a term or a literal: the table is replaced only by a cover with fewer terms, or as many
 // terms and fewer literals. Covers over more than kReduceInputsMax columns are kept. Returns
 // the new last index, or kFatal (E802 reported).
@@ -137,6 +138,10 @@ int64_t reduce_cover(int64_t last, CubeTable** table, bool prime_start);
 // term count in *terms and its last index in *last; null with E802 reported.
 CubeTable* minimise_one_set(const TruthTable* table, int value, int level, int64_t* terms,
                             int64_t* last);
+// Every prime implicant of the function of cover rows 0..count-1 (local columns), by recursive
+// splitting; *out receives them (synth_free). Answers their number, -1 when more than `limit`
+// cubes would be needed (nothing reported, *out null), or kFatal when memory is short.
+int64_t primes_of_cover(const Cube* cover, int64_t count, int64_t limit, Cube** out);
 // The input limit of the run's model (kInputLimitLegacy or kInputLimitOther).
 int input_limit_of_model(int effective_model);
 

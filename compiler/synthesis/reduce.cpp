@@ -44,6 +44,7 @@ struct Reduction {
   // plain in column j, 2j + 1: negated) and one of the live cubes (slot 2u).
   uint64_t* index;
   int64_t index_words;
+  int64_t held[2 * kCubeColumnsMax + 1];  // cubes holding each literal when the index was built
 };
 
 void* reduce_alloc(size_t bytes) { return synth_calloc(bytes, g_synth.complete_cap); }
@@ -109,10 +110,11 @@ inline bool contains(const Cube& big, const Cube& small) {
   return (big.plain & ~small.plain) == 0 && (big.negated & ~small.negated) == 0;
 }
 
-// Literals of c that can each be raised alone without touching the OFF-set.
-uint64_t raisable(const Reduction& r, const Cube& c) {
+// Literals among `among` that c can each raise alone without touching the OFF-set (a literal
+// that cannot be raised stays so as c grows).
+uint64_t raisable(const Reduction& r, const Cube& c, uint64_t among) {
   uint64_t result = 0;
-  for (uint64_t m = literals(c); m != 0; m &= m - 1) {
+  for (uint64_t m = literals(c) & among; m != 0; m &= m - 1) {
     uint64_t bit = m & (~m + 1);
     Cube wider = {c.plain & ~bit, c.negated & ~bit};
     if (!touches_off(r, wider)) result |= bit;
@@ -137,10 +139,13 @@ void index_build(Reduction& r) {
   r.index_words = (r.n + kWordBits - 1) / kWordBits;
   std::memset(r.index, 0, sizeof(uint64_t) * static_cast<size_t>(r.index_words * (2 * r.u + 1)));
   uint64_t* alive = index_slot(r, 2 * r.u);
+  std::memset(r.held, 0, sizeof r.held);
   for (int64_t i = 0; i < r.n; ++i) {
     if (!r.alive[i]) continue;
     alive[i >> kWordShift] |= 1ULL << (i & (kWordBits - 1));
     index_set(r, i, r.cubes[i], true);
+    for (uint64_t m = r.cubes[i].plain; m != 0; m &= m - 1) ++r.held[2 * __builtin_ctzll(m)];
+    for (uint64_t m = r.cubes[i].negated; m != 0; m &= m - 1) ++r.held[2 * __builtin_ctzll(m) + 1];
   }
 }
 
@@ -152,13 +157,23 @@ void index_drop(Reduction& r, int64_t i) {
 // Visits the live cubes other than `skip` that hold every literal of `need`, 64 cubes per step.
 template <typename Visit>
 void for_each_holding(const Reduction& r, const Cube& need, int64_t skip, Visit visit) {
+  // The literals held by fewest cubes first, so that most words end after a load or two.
   const uint64_t* slots[2 * kCubeColumnsMax + 1];
+  int64_t held[2 * kCubeColumnsMax + 1];
   int k = 0;
+  auto add = [&](int slot) {
+    int at = k++;
+    while (at > 0 && held[at - 1] > r.held[slot]) {
+      slots[at] = slots[at - 1];
+      held[at] = held[at - 1];
+      --at;
+    }
+    slots[at] = index_slot(r, slot);
+    held[at] = r.held[slot];
+  };
+  for (uint64_t m = need.plain; m != 0; m &= m - 1) add(2 * __builtin_ctzll(m));
+  for (uint64_t m = need.negated; m != 0; m &= m - 1) add(2 * __builtin_ctzll(m) + 1);
   slots[k++] = index_slot(r, 2 * r.u);
-  for (uint64_t m = need.plain; m != 0; m &= m - 1) slots[k++] = index_slot(r, 2 * __builtin_ctzll(m));
-  for (uint64_t m = need.negated; m != 0; m &= m - 1) {
-    slots[k++] = index_slot(r, 2 * __builtin_ctzll(m) + 1);
-  }
   for (int64_t w = 0; w < r.index_words; ++w) {
     uint64_t acc = slots[0][w];
     for (int f = 1; f < k && acc != 0; ++f) acc &= slots[f][w];
@@ -190,22 +205,26 @@ int next_raise(const Reduction& r, const Cube& c, uint64_t feasible, const int64
 }
 
 // Expands cube i to a prime, preferring the literals whose raising brings other cubes inside
-// it; cubes it comes to contain are dropped (their number is the answer). `candidates` is
-// scratch for n indices. The literal index must be current.
-int64_t expand_cube(Reduction& r, int64_t i, int64_t* candidates) {
+// it; cubes it comes to contain are dropped (their number is the answer). `candidates` and
+// `reach` are scratch for n indices. The literal index must be current.
+int64_t expand_cube(Reduction& r, int64_t i, int64_t* candidates, int64_t* reach) {
   const Cube old = r.cubes[i];
   Cube c = old;
-  uint64_t feasible = raisable(r, c);
+  uint64_t feasible = raisable(r, c, ~0ULL);
   if (feasible == 0) return 0;
   // Cubes that c could swallow: they hold every literal of c that cannot be raised.
   int64_t k = 0;
   Cube fixed = {c.plain & ~feasible, c.negated & ~feasible};
   for_each_holding(r, fixed, i, [&](int64_t d) { candidates[k++] = d; });
+  // The cubes the prime will contain hold its literals, the fixed ones among them: they are
+  // all in this first list.
+  const int64_t reachable = k;
+  std::memcpy(reach, candidates, sizeof(int64_t) * static_cast<size_t>(k));
   while (feasible != 0) {
     uint64_t bit = 1ULL << next_raise(r, c, feasible, candidates, k);
     c.plain &= ~bit;
     c.negated &= ~bit;
-    feasible = raisable(r, c);
+    feasible = raisable(r, c, feasible);
     // Keep the candidates that are still within reach.
     int64_t kept = 0;
     for (int64_t a = 0; a < k; ++a) {
@@ -217,10 +236,12 @@ int64_t expand_cube(Reduction& r, int64_t i, int64_t* candidates) {
   r.cubes[i] = c;
   index_set(r, i, {old.plain & ~c.plain, old.negated & ~c.negated}, false);
   int64_t swallowed = 0;
-  for_each_holding(r, c, i, [&](int64_t d) {
+  for (int64_t a = 0; a < reachable; ++a) {
+    int64_t d = reach[a];
+    if (!r.alive[d] || !contains(c, r.cubes[d])) continue;
     index_drop(r, d);
     ++swallowed;
-  });
+  }
   return swallowed;
 }
 
@@ -295,12 +316,13 @@ int64_t order_cubes(const Reduction& r, int variant, int64_t* order, int64_t* ke
   return k;
 }
 
-// Expands every cube in the given order.
+// Expands every cube in the given order; `scratch` and `key` serve as scratch of expand_cube
+// once the order stands.
 void expand(Reduction& r, int variant, int64_t* order, int64_t* scratch, int64_t* key) {
   int64_t k = order_cubes(r, variant, order, key, scratch);
   index_build(r);
   for (int64_t a = 0; a < k; ++a) {
-    if (r.alive[order[a]]) expand_cube(r, order[a], scratch);
+    if (r.alive[order[a]]) expand_cube(r, order[a], scratch, key);
   }
 }
 
@@ -383,6 +405,14 @@ void irredundant(Reduction& r, int64_t* order, int64_t* open, int64_t* heap) {
   }
   for (int64_t a = 0; a < k; ++a) {
     if (open[a] != -1) r.alive[order[a]] = 0;
+  }
+  // A cube taken early may be covered by the ones taken after it: the taken cubes are checked
+  // once more in their order and dropped when redundant.
+  for (int64_t a = 0; a < k; ++a) {
+    int64_t i = order[a];
+    if (!r.alive[i] || !redundant(r, r.cubes[i])) continue;
+    add_counts(r, r.cubes[i], -1);
+    r.alive[i] = 0;
   }
 }
 
@@ -493,7 +523,7 @@ bool last_gasp(Reduction& r, Workspace& w) {
   bool added = false;
   index_build(g);
   for (int64_t a = 0; a < g.n; ++a) {
-    if (!g.alive[a] || expand_cube(g, a, w.scratch) == 0) continue;
+    if (!g.alive[a] || expand_cube(g, a, w.scratch, w.heap) == 0) continue;
     r.cubes[r.n] = g.cubes[a];
     r.alive[r.n++] = 1;
     added = true;
@@ -622,10 +652,37 @@ Cost table_cost(const CubeTable* t, int64_t last) {
   return cost;
 }
 
+// True when every cube of the best cover is an essential prime, the only prime through one of
+// its points: then that cover is the one minimum cover of the function. A point p lies in one
+// prime only when the cube from p over every direction that stays in the ON-set is an
+// implicant, and then it is that prime.
+bool all_essential(Reduction& r, const Workspace& w) {
+  r.n = w.best_n;
+  std::memcpy(r.cubes, w.best, sizeof(Cube) * static_cast<size_t>(w.best_n));
+  std::memset(r.alive, 1, static_cast<size_t>(w.best_n));
+  recount(r);
+  uint64_t all = r.u >= kWordBits ? ~0ULL : (1ULL << r.u) - 1;
+  auto in_on = [&](uint64_t p) { return (r.on[p >> kWordShift] >> (p & (kWordBits - 1))) & 1; };
+  for (int64_t i = 0; i < r.n; ++i) {
+    const uint64_t free_bits = ~literals(r.cubes[i]) & all;
+    bool essential = false;
+    for_each_point(r, r.cubes[i], [&](uint64_t p) {
+      if (essential || r.count[p] != 1) return;
+      uint64_t directions = 0;
+      for (int b = 0; b < r.u; ++b) directions |= in_on(p ^ (1ULL << b)) << b;
+      essential = directions == free_bits;
+    });
+    if (!essential) return false;
+  }
+  return true;
+}
+
 // Improves rows 0..last of t. *out receives a new table with the best cover found when it beats
-// `bar`, else null. Answers 1, or kFatal (E802 reported).
-int improve_table(const CubeTable* t, int64_t last, Cost bar, CubeTable** out) {
+// `bar`, else null; *minimum is set when that cover is the one minimum cover (every cube an
+// essential prime). Answers 1, or kFatal (E802 reported).
+int improve_table(const CubeTable* t, int64_t last, Cost bar, CubeTable** out, bool* minimum) {
   *out = nullptr;
+  *minimum = false;
   int64_t rows = 0;
   for (int64_t i = 0; i <= last; ++i) rows += t->present[i] ? 1 : 0;
   if (rows == 0) return 1;
@@ -638,6 +695,7 @@ int improve_table(const CubeTable* t, int64_t last, Cost bar, CubeTable** out) {
   }
   improve(r, w);
   int status = 1;
+  *minimum = all_essential(r, w);
   if (better(w.best_cost, bar)) {
     *out = cube_table_new(w.best_n, t->columns, t->column_index, g_synth.complete_cap);
     if (*out == nullptr) {
@@ -697,8 +755,9 @@ int64_t reduce_cover(int64_t last, CubeTable** table, bool prime_start) {
   if (t->columns > kReduceInputsMax) return last;  // kept as the first stage wrote it
   const Cost start = table_cost(t, last);
   CubeTable* result = nullptr;
-  if (improve_table(t, last, start, &result) != 1) return kFatal;
-  if (prime_start && t->columns >= 2) {
+  bool minimum = false;
+  if (improve_table(t, last, start, &result, &minimum) != 1) return kFatal;
+  if (prime_start && !minimum && t->columns >= 2) {
     CubeTable* primes = prime_cover(t, last);
     if (primes == nullptr) {
       cube_table_free(result);
@@ -707,7 +766,7 @@ int64_t reduce_cover(int64_t last, CubeTable** table, bool prime_start) {
     }
     Cost bar = result != nullptr ? table_cost(result, result->count - 1) : start;
     CubeTable* second = nullptr;
-    int status = improve_table(primes, primes->count - 1, bar, &second);
+    int status = improve_table(primes, primes->count - 1, bar, &second, &minimum);
     cube_table_free(primes);
     if (status != 1) {
       cube_table_free(result);
