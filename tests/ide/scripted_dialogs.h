@@ -1,10 +1,11 @@
 // Dialogs answered from a script: every question, file dialog, text input and menu takes the
-// next scripted answer; warnings need none and are only recorded. A call with no fitting
+// next scripted answer (the print dialog too: it prints into a PDF file); warnings need none and are only recorded. A call with no fitting
 // answer is recorded as a failure and answered as if cancelled.
 #pragma once
 
 #include <QAction>
 #include <QMenu>
+#include <QPrinter>
 #include <QStringList>
 
 #include <deque>
@@ -13,7 +14,7 @@
 
 class ScriptedDialogs final : public Dialogs {
 public:
-    enum class Kind { Question, OpenFile, SaveFile, NewFolder, Text, Menu };
+    enum class Kind { Question, OpenFile, SaveFile, NewFolder, Text, Menu, Print };
 
     // ---- the script ----
     void answer(QMessageBox::StandardButton button) { m_script.push_back({Kind::Question, {}, button}); }
@@ -23,6 +24,8 @@ public:
     void text(const QString &answer) { m_script.push_back({Kind::Text, answer, {}}); }
     // Menu entry by its text; "Sub/Entry" picks inside a submenu; empty closes the menu.
     void menu(const QString &entryPath) { m_script.push_back({Kind::Menu, entryPath, {}}); }
+    // The print dialog accepted, printing into this PDF file; an empty path cancels it.
+    void printTo(const QString &pdfPath) { m_script.push_back({Kind::Print, pdfPath, {}}); }
 
     // ---- what happened ----
     QStringList warnings;    // "title | text"
@@ -107,6 +110,17 @@ public:
             current = found->menu();
         }
         return nullptr;
+    }
+
+    bool print(QWidget *, QPrinter &printer) override
+    {
+        titles << QStringLiteral("print");
+        Step s;
+        if (!take(Kind::Print, QStringLiteral("print"), s) || s.value.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(s.value);
+        return true;
     }
 
 private:

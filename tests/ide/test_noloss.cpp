@@ -7,7 +7,7 @@ class TestNoLoss : public QObject {
     std::unique_ptr<IdeFixture> f;
 
     // Types the text at the end of the page, as the keyboard would.
-    static void type(SourcePage *page, const QString &text)
+    static void type(CodeEditor *page, const QString &text)
     {
         QTextCursor c = page->textCursor();
         c.movePosition(QTextCursor::End);
