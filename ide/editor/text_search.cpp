@@ -38,10 +38,18 @@ public:
     {
         QList<Span> spans;
         if (m_options.regularExpression) {
+            // An empty match right where the previous match ended is no place of its own:
+            // "\\s*" in "a  b" gives three places, before a, between a and b, after b.
+            int previousEnd = -1;
             QRegularExpressionMatchIterator it = m_pattern.globalMatch(line);
             while (it.hasNext()) {
                 const QRegularExpressionMatch m = it.next();
-                keep(line, int(m.capturedStart()), int(m.capturedLength()), spans);
+                const int start = int(m.capturedStart());
+                const int length = int(m.capturedLength());
+                if (length == 0 && start == previousEnd)
+                    continue;
+                if (keep(line, start, length, spans))
+                    previousEnd = start + length;
             }
             return spans;
         }
@@ -54,10 +62,12 @@ public:
     }
 
 private:
-    void keep(const QString &line, int start, int length, QList<Span> &spans) const
+    bool keep(const QString &line, int start, int length, QList<Span> &spans) const
     {
-        if (!m_options.wholeWord || isWholeWord(line, start, length))
-            spans.append({start, length});
+        if (m_options.wholeWord && !isWholeWord(line, start, length))
+            return false;
+        spans.append({start, length});
+        return true;
     }
     SearchOptions m_options;
     QRegularExpression m_pattern;

@@ -342,6 +342,8 @@ void mywindow::connectActions()
     connect(ui->m_actionOpenST, &QAction::triggered, this, &mywindow::addSTFileSlot);
     connect(ui->m_actionSaveST, &QAction::triggered, this, &mywindow::saveSTSlot);
     connect(ui->m_actionSaveSTas, &QAction::triggered, this, &mywindow::saveSTasSlot);
+    connect(ui->m_actionSearch, &QAction::triggered, this, &mywindow::searchSlot);
+    connect(ui->m_actionReplace, &QAction::triggered, this, &mywindow::replaceSlot);
     connect(ui->m_actionLang_de, &QAction::triggered, this, &mywindow::changelang_de);
     connect(ui->m_actionLang_en, &QAction::triggered, this, &mywindow::changelang_en);
     connect(ui->m_actionHelp, &QAction::triggered, this, &mywindow::showHelpSlot);

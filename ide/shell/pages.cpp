@@ -66,6 +66,9 @@ void mywindow::updateSTViews(KDevice *dev)
     if (!page)
         return;
     page->setPlainText(dev->sourceText);
+    // The page holds the stored text again, as when it was opened.
+    page->document()->setModified(false);
+    page->unsaved = dev->sourcePath().isEmpty();
     // The controller's own tab, which need not be the one shown.
     ui->tabWidget->setTabText(ui->tabWidget->indexOf(page), tabTitle(dev));
     ui->tabWidget->setCurrentWidget(page);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 #include "dialogs.h"
 
@@ -33,6 +34,8 @@ public:
     QStringList titles;      // title of every file and text dialog
     QStringList menuTexts;   // entries of the last menu shown
     QStringList failures;
+    // Called while each question, file or text dialog and menu is "shown", with its title.
+    std::function<void(const QString &title)> onShown;
     bool scriptDone() const { return m_script.empty(); }
     void clear()
     {
@@ -131,6 +134,8 @@ private:
     };
     bool take(Kind kind, const QString &title, Step &out)
     {
+        if (onShown)
+            onShown(title);
         if (m_script.empty() || m_script.front().kind != kind) {
             failures << "unexpected dialog: " + title;
             return false;
