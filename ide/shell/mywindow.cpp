@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "action_icons.h"
 #include "codeeditor.h"
 #include "install_paths.h"
 #include "kdevice.h"
@@ -42,6 +43,7 @@ constexpr QSize preferredWindowSize(1440, 900);
 constexpr qreal screenShare = 0.9;
 constexpr int projectDockShare = 3;  // the project tree gets three parts, the process tree one
 constexpr int bottomDockHeight = 180;
+constexpr int sideDockWidth = 250;
 constexpr int layoutVersion = 1;
 const QString geometryKey = QStringLiteral("window/geometry");
 const QString stateKey = QStringLiteral("window/state");
@@ -86,7 +88,8 @@ mywindow::mywindow(const ShellSetup &setup, QWidget *parent)
 
     addAction(ui->m_actionSimulate);  // in no menu, but its shortcut works
     ui->dW_Bool->hide();
-    ui->tW_TorvaneNetvars->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    setToolBarIcons(ui, this);
+    fitNetTableHeaders();
     restoreLayout();
     connectViewActions();
     connectActions();
@@ -214,6 +217,21 @@ void mywindow::closeEvent(QCloseEvent *event)
 
 // ---- layout kept between runs ------------------------------------------------------------
 
+// The network table shares its width between its two columns and is never so narrow that
+// a column title is cut.
+void mywindow::fitNetTableHeaders()
+{
+    QTableWidget *table = ui->tW_TorvaneNetvars;
+    QHeaderView *header = table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    constexpr int titlePadding = 24;
+    int width = 2 * table->frameWidth() + table->verticalHeader()->sizeHint().width();
+    for (int i = 0; i < table->columnCount(); ++i)
+        if (const QTableWidgetItem *item = table->horizontalHeaderItem(i))
+            width += header->fontMetrics().horizontalAdvance(item->text()) + titlePadding;
+    table->setMinimumWidth(width);
+}
+
 void mywindow::restoreLayout()
 {
     const QScreen *shown = screen();
@@ -224,6 +242,7 @@ void mywindow::restoreLayout()
                 {size.height() * projectDockShare / (projectDockShare + 1), size.height() / (projectDockShare + 1)},
                 Qt::Vertical);
     resizeDocks({ui->dW_Output}, {bottomDockHeight}, Qt::Vertical);
+    resizeDocks({ui->dW_Project, ui->dW_TorvaneNet}, {sideDockWidth, sideDockWidth}, Qt::Horizontal);
     if (!m_settings)
         return;
     restoreGeometry(m_settings->value(geometryKey).toByteArray());

@@ -128,6 +128,7 @@ private:
     void connectViewActions();
     void connectKeyboard();
     void restoreLayout();
+    void fitNetTableHeaders();
     void saveLayout();
     void openSearch(int tab);
     // Before a question about a controller: the tree shows it selected, with its type.

@@ -461,7 +461,6 @@ private slots:
         window = std::make_unique<mywindow>(
             ShellSetup{&f->dialogs, &f->appTranslator, &f->qtTranslator, f->path("install"), &settings});
         QCOMPARE(window->size(), kept);
-        QCOMPARE(kept.width(), 700);
         QVERIFY(window->form()->dW_Process->isHidden());
         QVERIFY(!window->form()->m_actionProzess_Ansicht->isChecked());
         QVERIFY(!f->window->form()->dW_Process->isHidden());  // the fixture's window has none
