@@ -4,11 +4,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QTextCursor>
 
 #include <functional>
 
-class CodeEditor;
+#include "codeeditor.h"
+
 class Dialogs;
 namespace Ui {
 class SearchnReplace;
@@ -47,5 +49,5 @@ private:
     Ui::SearchnReplace *ui;
     PageSource m_currentPage;
     Dialogs &m_dialogs;
-    CodeEditor *m_page = nullptr;
+    QPointer<CodeEditor> m_page;  // the page of the last press; gone when it was closed
 };

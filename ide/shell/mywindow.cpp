@@ -77,6 +77,8 @@ mywindow::mywindow(const ShellSetup &setup, QWidget *parent)
     // The overview page cannot be closed.
     ui->tabWidget->tabBar()->setTabButton(0, QTabBar::RightSide, nullptr);
     ui->tabWidget->tabBar()->setTabButton(0, QTabBar::LeftSide, nullptr);
+    // Closing the page shown shows the one before it.
+    ui->tabWidget->tabBar()->setSelectionBehaviorOnRemove(QTabBar::SelectLeftTab);
 
     ui->cB_devType->addItems(plc::typeList());
     setLanguage(QStringLiteral("Deutsch"));

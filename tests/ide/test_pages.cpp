@@ -236,6 +236,10 @@ private slots:
         QCOMPARE(tab(f->ui()->tabWidget->indexOf(b->editor)), QString("b: b.lqs"));
         QCOMPARE(f->window->currentPage(), a->editor);
         QVERIFY(editorText(a->editor).endsWith("(* neu geladen *)"));
+        // Closing the page shown shows the page before it.
+        f->window->tabW_closeRequestedSlot(f->ui()->tabWidget->indexOf(a->editor));
+        QCOMPARE(f->ui()->tabWidget->currentIndex(), 0);
+        QCOMPARE(tab(1), QString("b: b.lqs"));
     }
 
     void printLayout_data()
@@ -300,6 +304,17 @@ private slots:
         f->window->printFileSlot();
         QCOMPARE(int(f->dialogs.titles.size()), dialogsBefore);
         dev->clearFlag(KDevice::FlagInProgress);
+
+        // A controller not yet saved prints its template, under an empty file name.
+        f->window->add_newDeviceSlot();
+        f->window->showCEditor(f->device(1));
+        f->dialogs.printTo(pdf);
+        f->window->printFileSlot();
+        reader.start(pdftotext, {"-layout", pdf, "-"});
+        QVERIFY(reader.waitForFinished(30000));
+        const QString fresh = QString::fromUtf8(reader.readAllStandardOutput());
+        QVERIFY2(fresh.contains(QRegularExpression("Dateiname:\\s*\\n")), qPrintable(fresh));
+        QVERIFY(fresh.contains(QRegularExpression("\\n\\s*7:\\s+PROGRAM neu\\s*\\n")));
         f->dialogs.answer(QMessageBox::Discard);
         f->window->closeProjectSlot();
     }
