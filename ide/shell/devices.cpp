@@ -494,6 +494,7 @@ void mywindow::showItemMenu(QTreeWidgetItem *item, const QPoint &globalPos)
             add->addAction(type)->setData(type);
         menu.addSeparator();
         QAction *rename = menu.addAction(tr("Umbenennen"));
+        rename->setShortcut(QKeySequence(Qt::Key_F2));
         menu.addSeparator();
         QAction *info = menu.addAction(tr("Informationen"));
         QAction *chosen = m_dialogs.menuChoice(menu, globalPos);
@@ -525,6 +526,9 @@ void mywindow::showItemMenu(QTreeWidgetItem *item, const QPoint &globalPos)
     QAction *clean = menu.addAction(tr("Bereinigen"));
     menu.addSeparator();
     QAction *remove = menu.addAction(tr("Löschen"));
+    // The keys that do the same in the tree, shown beside the entries.
+    rename->setShortcut(QKeySequence(Qt::Key_F2));
+    remove->setShortcut(QKeySequence(QKeySequence::Delete));
     QAction *chosen = m_dialogs.menuChoice(menu, globalPos);
     if (chosen == import)
         importInto(dev, true);
