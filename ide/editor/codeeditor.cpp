@@ -1,3 +1,4 @@
+// The editor page: gutter, current-line and error marks, and reading a compiler listing.
 #include "codeeditor.h"
 
 #include <QPainter>

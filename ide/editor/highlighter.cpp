@@ -1,3 +1,4 @@
+// The LQS-Text colouring: the rule table and the block comments over several lines.
 #include "highlighter.h"
 
 #include "lqs_keywords.h"

@@ -1,3 +1,4 @@
+// The keyword lists of the colouring.
 #include "lqs_keywords.h"
 
 namespace lqs {

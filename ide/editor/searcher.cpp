@@ -1,3 +1,4 @@
+// The "Suchen und Ersetzen" dialog and its buttons.
 #include "searcher.h"
 
 #include "codeeditor.h"

@@ -1,3 +1,4 @@
+// The printed form of a source and its printing.
 #include "source_print.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,8 @@ QString printText(const QString &source, const QString &sourcePath, const QDateT
     QString out = rule + "\n";
     out += QCoreApplication::translate("mywindow", "Torvane VANTIX 5 Druckauftrag") + "\n\n";
     out += QCoreApplication::translate("mywindow", "Dateiname:") + " " + sourcePath + "\n";
-    out += QCoreApplication::translate("mywindow", "Datum:") + " " + when.toString(QCoreApplication::translate("mywindow", "dd.MM.yyyy hh:mm")) + "\n";
+    const QString date = when.toString(QCoreApplication::translate("mywindow", "dd.MM.yyyy hh:mm"));
+    out += QCoreApplication::translate("mywindow", "Datum:") + " " + date + "\n";
     out += rule + "\n\n";
     static const QRegularExpression lineEnd(QStringLiteral("(\r)*\n"));
     const QStringList lines = source.split(lineEnd);

@@ -1,3 +1,4 @@
+// Matching in a document line by line, finding in both directions, and Replace All.
 #include "text_search.h"
 
 #include <QList>

@@ -1,3 +1,4 @@
+// The drawn and standard icons of the tool-bar actions.
 #include "action_icons.h"
 
 #include <QAction>
