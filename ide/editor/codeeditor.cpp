@@ -52,15 +52,26 @@ void CodeEditor::changeModifiedState(bool changed)
     document()->setModified(false);
 }
 
-// The gutter holds three digits whatever the number of lines; larger numbers are cut.
+// The gutter holds three digits, and more once the text has more lines, so that no number
+// is cut.
 int CodeEditor::lineNumberAreaWidth() const
 {
-    return gutterDigits * fontMetrics().horizontalAdvance(QLatin1Char('9')) + gutterPadding;
+    int digits = 1;
+    for (int lines = qMax(1, blockCount()); lines >= 10; lines /= 10)
+        ++digits;
+    return qMax(gutterDigits, digits) * fontMetrics().horizontalAdvance(QLatin1Char('9')) + gutterPadding;
 }
 
 void CodeEditor::updateLineNumberAreaWidth(int)
 {
     setViewportMargins(lineNumberAreaWidth(), 0, 0, 0);
+    placeLineNumberArea();
+}
+
+void CodeEditor::placeLineNumberArea()
+{
+    const QRect cr = contentsRect();
+    m_lineNumberArea->setGeometry(QRect(cr.left(), cr.top(), lineNumberAreaWidth(), cr.height()));
 }
 
 void CodeEditor::updateLineNumberArea(const QRect &rect, int dy)
@@ -76,8 +87,7 @@ void CodeEditor::updateLineNumberArea(const QRect &rect, int dy)
 void CodeEditor::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
-    const QRect cr = contentsRect();
-    m_lineNumberArea->setGeometry(QRect(cr.left(), cr.top(), lineNumberAreaWidth(), cr.height()));
+    placeLineNumberArea();
 }
 
 void CodeEditor::lineNumberAreaPaintEvent(QPaintEvent *event)

@@ -50,6 +50,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeLineNumberArea();
+
     LineNumberArea *m_lineNumberArea;
     Highlighter *m_highlighter;
 };

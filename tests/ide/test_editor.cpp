@@ -48,9 +48,15 @@ private slots:
         QCOMPARE(page.tabStopDistance(), 4.0 * page.fontMetrics().horizontalAdvance(' '));
         const int gutter = 3 * page.fontMetrics().horizontalAdvance('9') + 3;
         QCOMPARE(page.lineNumberAreaWidth(), gutter);
-        page.setPlainText(QString("x\n").repeated(1200));  // four-digit numbers keep the width
-        QCOMPARE(page.lineNumberAreaWidth(), gutter);
         QCOMPARE(page.viewport()->geometry().left() - page.contentsRect().left(), gutter);
+        page.setPlainText(QString("x\n").repeated(998));  // 999 lines: three digits
+        QCOMPARE(page.lineNumberAreaWidth(), gutter);
+        page.setPlainText(QString("x\n").repeated(1200));  // line 1000 and on: four digits, none cut
+        const int wider = 4 * page.fontMetrics().horizontalAdvance('9') + 3;
+        QCOMPARE(page.lineNumberAreaWidth(), wider);
+        QCOMPARE(page.viewport()->geometry().left() - page.contentsRect().left(), wider);
+        QVERIFY(page.fontMetrics().horizontalAdvance("1201") <= wider);
+        QCOMPARE(page.findChild<LineNumberArea *>()->width(), wider);
         QVERIFY(!page.document()->isModified());
     }
 

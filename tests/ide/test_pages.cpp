@@ -156,6 +156,18 @@ private slots:
         }
     }
 
+    // Alt alone opens the menu bar, from which the arrows reach every menu and entry.
+    void menuBarFromTheKeyboard()
+    {
+        openWithSources({"a"});
+        f->window->showCEditor(f->device(0));
+        showActive();
+        f->device(0)->editor->setFocus();
+        QTest::keyClick(f->device(0)->editor, Qt::Key_Alt);
+        QCOMPARE(f->ui()->menubar->activeAction(), f->ui()->menuFile->menuAction());
+        QTest::keyClick(f->ui()->menubar, Qt::Key_Escape);
+    }
+
     // A page closed with each answer of the question, and without one when unchanged.
     void closePageAnswers_data()
     {
