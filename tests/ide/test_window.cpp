@@ -197,15 +197,16 @@ private slots:
         QVERIFY(!t.load(":/lang/Language/qtbase_en"));
     }
 
-    // Every message box, file dialog, text input and menu goes through Dialogs, so that the
-    // tests can answer it: no IDE source outside the Qt implementation opens one directly.
+    // Every message box, file dialog, text input, menu and print dialog goes through Dialogs,
+    // so that the tests can answer it: no IDE source outside the Qt implementation opens one
+    // directly.
     void noDialogBypassesTheInterface()
     {
         const QRegularExpression direct(
             R"(QMessageBox::(warning|information|question|critical|about\w*)\s*\()"
             R"(|Q(FileDialog|InputDialog)::get\w+\s*\()"
-            R"(|\bQ(MessageBox|FileDialog|InputDialog)\s+\w+\s*[({;])"
-            R"(|\bnew\s+Q(MessageBox|FileDialog|InputDialog)\b)"
+            R"(|\bQ(MessageBox|FileDialog|InputDialog|PrintDialog)\s+\w+\s*[({;])"
+            R"(|\bnew\s+Q(MessageBox|FileDialog|InputDialog|PrintDialog)\b)"
             R"(|\b(menu|\w*Menu)\w*\s*(\.|->)\s*(exec|popup)\s*\()");
         QDirIterator it(VANTIX_IDE_DIR, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
         int files = 0;
