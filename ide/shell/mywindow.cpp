@@ -329,9 +329,11 @@ void mywindow::connectViewActions()
         if (on)
             ui->dW_Process->setFocus();
     });
+    // The network-variable table is filled by the result views; the action shows it.
     const DockAction raised[] = {{ui->m_actionPinout, ui->dW_Pinout},
                                  {ui->m_actionBoolFunction, ui->dW_Bool},
-                                 {ui->m_actionNetworkInfo, ui->dW_NetInfo}};
+                                 {ui->m_actionNetworkInfo, ui->dW_NetInfo},
+                                 {ui->m_actionTorvaneNetInfo, ui->dW_TorvaneNet}};
     for (const DockAction &d : raised)
         connect(d.action, &QAction::triggered, d.dock, [dock = d.dock] {
             dock->show();

@@ -279,6 +279,15 @@ private slots:
             QCOMPARE(lines[6], QString("   7:\t"));
     }
 
+    void printHeaderInEnglish()
+    {
+        f->window->changelang_en();
+        const QString rule(80, '-');
+        QCOMPARE(printText("x", "/p/a.lqs", QDateTime(QDate(2026, 12, 31), QTime(23, 59))),
+                 rule + "\nTorvane VANTIX 5 print job\n\nFile name: /p/a.lqs\nDate: 31.12.2026 23:59\n" + rule +
+                     "\n\n   1:\tx");
+    }
+
     // The print of the page's controller, read back from the PDF: header and numbered lines
     // of the stored text, without what was typed but not saved.
     void printsIntoPdf()
