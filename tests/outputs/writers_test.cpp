@@ -7,6 +7,7 @@
 #include "../declarations/decl_fixture.h"
 #include "core/message_codes.h"
 #include "driver/generation.h"
+#include "driver/mainpath.h"
 #include "outputs/netinfo.h"
 #include "outputs/outputs.h"
 #include "outputs/pinfile.h"
@@ -322,6 +323,32 @@ TEST_F(WriterTest, ScreenLinesKeepTheirTextWithinTheDisplayWidth) {
   EXPECT_EQ(lines(text, 7, 7),
             "LCD 1:\n+--------------------+\n|Temperatur 21 C\n|\n|12345678901234567890\n"
             "+--------------------+\n\n");
+}
+
+}  // namespace
+
+// ---- the generation phase of the driver ------------------------------------------------------
+
+namespace {
+
+TEST_F(WriterTest, GenerationWritesClosesAndReportsEachFile) {
+  ASSERT_EQ(kDeclProgram, compile_program("VAR_INPUT\n  a AT In_02;\nEND_VAR;\n"));
+  const std::string names[] = {dir_ + "/p.netinfo", dir_ + "/p.scn", dir_ + "/p.pin"};
+  std::snprintf(g_run.files.netinfo, sizeof g_run.files.netinfo, "%s", names[0].c_str());
+  g_main.outputs[kOutNetinfo] = std::fopen("/dev/full", "w");
+  if (!g_main.outputs[kOutNetinfo]) GTEST_SKIP() << "no /dev/full";
+  g_main.outputs[kOutScn] = std::fopen(names[1].c_str(), "w");
+  g_main.outputs[kOutPin] = std::fopen(names[2].c_str(), "w");
+  run_generation();
+  // The file that could not be written is named; the others are complete; all are closed.
+  EXPECT_EQ(codes(), "-:E806");
+  EXPECT_NE(listing().find("E806  Error while opening file " + names[0] + "."), std::string::npos)
+      << listing();
+  EXPECT_EQ(1, errors());
+  for (int which : {kOutNetinfo, kOutScn, kOutPin}) EXPECT_EQ(output_file(which), nullptr);
+  EXPECT_EQ(lumo_test::read_file(names[1]).substr(0, 7), "LCD 0:\n");
+  EXPECT_NE(lumo_test::read_file(names[2]).find(" In_02: a\n"), std::string::npos);
+  mainpath_reset();
 }
 
 }  // namespace
