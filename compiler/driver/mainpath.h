@@ -18,6 +18,14 @@
 //   6 output files           create_output_files          driver/mainpath.cpp        .vhd .mem
 //                                                                                    .netinfo .scn
 //                                                                                    .pin (E806)
+//   7 generation             run_generation               driver/generation.cpp      .netinfo
+//                            (write_netinfo,              outputs/netinfo.cpp        .scn .pin
+//                            write_screen_file,           outputs/screen.cpp         written and
+//                            write_pin_file)              outputs/pinfile.cpp        closed; E806,
+//                                                                                    E999
+//     Generation follows a front end without errors; until the statement scan and the
+//     post-check run before it, only for a program whose declaration part is followed by
+//     END_PROGRAM or the end of the file (program_ends_after_declarations).
 //
 // The legacy models take run_legacy_path instead (its phases: legacy/legacy.h).
 #pragma once
@@ -58,6 +66,8 @@ void mainpath_reset();
 
 // The open destination file, or null when it was not created (E806) or is closed.
 FILE* output_file(int which);
+// Closes one destination file; the end of the compile then finds it closed.
+void close_output_file(int which);
 
 // The front end on an open source: the program-unit pass, the declaration pass, W041 / E901,
 // and the creation of the destination files. Answers 1 to go on, 0 to end the compile (the
