@@ -19,13 +19,19 @@ namespace lumo {
 
 namespace {
 
-inline uint64_t literals(const Cube& c) { return c.plain | c.negated; }
+inline uint64_t literals(const Cube& c) {
+  return c.plain | c.negated;
+}
 inline bool same_cube(const Cube& a, const Cube& b) {
   return a.plain == b.plain && a.negated == b.negated;
 }
 
-void* espresso_alloc(size_t bytes) { return synth_alloc(bytes, g_synth.espresso_cap); }
-void* espresso_calloc(size_t bytes) { return synth_calloc(bytes, g_synth.espresso_cap); }
+void* espresso_alloc(size_t bytes) {
+  return synth_alloc(bytes, g_synth.espresso_cap);
+}
+void* espresso_calloc(size_t bytes) {
+  return synth_calloc(bytes, g_synth.espresso_cap);
+}
 
 // Open-addressing set of row indices keyed by their cubes. A slot holds the upper half of the
 // cube's hash beside the row index + 1 (0: empty), so that a probe reads a row only when the
@@ -40,7 +46,8 @@ struct CubeHash {
 constexpr uint64_t kSlotIndexBits = 0xFFFFFFFFULL;
 
 uint64_t hash_cube(const Cube& c) {
-  uint64_t h = c.plain * 0x9E3779B97F4A7C15ULL ^ (c.negated + 0x632BE59BD9B4E019ULL) * 0xC2B2AE3D27D4EB4FULL;
+  uint64_t h =
+      c.plain * 0x9E3779B97F4A7C15ULL ^ (c.negated + 0x632BE59BD9B4E019ULL) * 0xC2B2AE3D27D4EB4FULL;
   return h ^ (h >> 29);
 }
 
@@ -102,19 +109,19 @@ bool hash_insert(CubeHash* h, int64_t index) {
 // prime when none of its neighbours across a bound bit is an implicant of the same shape.
 
 struct PrimeWalk {
-  int u;                    // bits of a minterm number
-  int64_t words;            // words of a bitmap
-  uint64_t valid;           // valid bits of a word
-  uint64_t* levels;         // u + 1 bitmaps, one per walk depth
+  int u;                            // bits of a minterm number
+  int64_t words;                    // words of a bitmap
+  uint64_t valid;                   // valid bits of a word
+  uint64_t* levels;                 // u + 1 bitmaps, one per walk depth
   int bit_column[kCubeColumnsMax];  // local column of each minterm bit
-  uint64_t literal_mask;    // local columns of the minterms
-  bool failed;              // a table would pass the cap: the walk stops
-  Cube* primes;             // stored primes (capacity `capacity`)
-  uint64_t* shapes;         // free-bit set of each stored prime
-  uint64_t* lowest;         // lowest minterm of each stored prime
+  uint64_t literal_mask;            // local columns of the minterms
+  bool failed;                      // a table would pass the cap: the walk stops
+  Cube* primes;                     // stored primes (capacity `capacity`)
+  uint64_t* shapes;                 // free-bit set of each stored prime
+  uint64_t* lowest;                 // lowest minterm of each stored prime
   int64_t count;
   int64_t capacity;
-  int64_t points;           // minterms over all primes
+  int64_t points;  // minterms over all primes
 };
 
 constexpr int kInWordBits = 6;
@@ -251,7 +258,8 @@ void sort_primes(const PrimeWalk& w, int64_t* index, int64_t* scratch, int64_t n
       int64_t mid = lo + width < n ? lo + width : n;
       int64_t hi = lo + 2 * width < n ? lo + 2 * width : n;
       int64_t i = lo, j = mid, k = lo;
-      while (i < mid && j < hi) scratch[k++] = prime_before(w, index[j], index[i]) ? index[j++] : index[i++];
+      while (i < mid && j < hi)
+        scratch[k++] = prime_before(w, index[j], index[i]) ? index[j++] : index[i++];
       while (i < mid) scratch[k++] = index[i++];
       while (j < hi) scratch[k++] = index[j++];
     }
@@ -326,9 +334,12 @@ int primes_through_cover(PrimeWalk& w, const Cube* set, int64_t set_count) {
 
 // Sorts the primes of w into merge-pass order, into *out. 1 or kFatal.
 int sorted_primes(PrimeWalk& w, Cube** out) {
-  auto* index = static_cast<int64_t*>(espresso_alloc(sizeof(int64_t) * static_cast<size_t>(w.count + 1)));
-  auto* scratch = static_cast<int64_t*>(espresso_alloc(sizeof(int64_t) * static_cast<size_t>(w.count + 1)));
-  Cube* sorted = static_cast<Cube*>(espresso_alloc(sizeof(Cube) * static_cast<size_t>(w.count + 1)));
+  auto* index =
+      static_cast<int64_t*>(espresso_alloc(sizeof(int64_t) * static_cast<size_t>(w.count + 1)));
+  auto* scratch =
+      static_cast<int64_t*>(espresso_alloc(sizeof(int64_t) * static_cast<size_t>(w.count + 1)));
+  Cube* sorted =
+      static_cast<Cube*>(espresso_alloc(sizeof(Cube) * static_cast<size_t>(w.count + 1)));
   int status = kFatal;
   if (index != nullptr && scratch != nullptr && sorted != nullptr) {
     for (int64_t i = 0; i < w.count; ++i) index[i] = i;
@@ -388,7 +399,8 @@ int primes_of_set(const Cube* set, int64_t set_count, uint64_t literal_mask, Cub
   w.words = w.u > kInWordBits ? int64_t{1} << (w.u - kInWordBits) : 1;
   w.valid = w.u >= kInWordBits ? ~0ULL : (1ULL << (1 << w.u)) - 1;
   if (w.u > kTruthTableInputsMax) return kFatal;
-  int status = w.u >= kPrimesFromCoverInputsMin ? primes_through_cover(w, set, set_count) : 0;
+  bool through_cover = w.u >= kPrimesFromCoverInputsMin && !g_synth.primes_by_walk_only;
+  int status = through_cover ? primes_through_cover(w, set, set_count) : 0;
   if (status == 1) {
     long long need = covering_bytes(w.count, w.points, set_count);
     if (g_synth.espresso_cap > 0 && g_synth.bytes_in_use + need > g_synth.espresso_cap) {
@@ -521,7 +533,8 @@ int choose_cover(const Cube* rows, int64_t count, const Cube* set, int64_t set_c
     remaining[i] = -1;
     if (chosen[i]) continue;
     int64_t open = 0;
-    for (int64_t k = row_start[i]; k < row_start[i + 1]; ++k) open += covered[row_minterms[k]] ? 0 : 1;
+    for (int64_t k = row_start[i]; k < row_start[i + 1]; ++k)
+      open += covered[row_minterms[k]] ? 0 : 1;
     remaining[i] = open > 0 ? open : -1;  // a row without an open minterm is removed
   }
   if (!max_tree_init(&tree, remaining, count)) goto done;

@@ -15,7 +15,9 @@ namespace lumo {
 
 namespace {
 
-inline uint64_t literals(const Cube& c) { return c.plain | c.negated; }
+inline uint64_t literals(const Cube& c) {
+  return c.plain | c.negated;
+}
 
 inline bool contains(const Cube& big, const Cube& small) {
   return (big.plain & ~small.plain) == 0 && (big.negated & ~small.negated) == 0;

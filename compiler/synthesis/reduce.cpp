@@ -28,16 +28,18 @@ const uint64_t kLowPatterns[kLowColumns] = {0xAAAAAAAAAAAAAAAAULL, 0xCCCCCCCCCCC
                                             0xF0F0F0F0F0F0F0F0ULL, 0xFF00FF00FF00FF00ULL,
                                             0xFFFF0000FFFF0000ULL, 0xFFFFFFFF00000000ULL};
 
-inline uint64_t literals(const Cube& c) { return c.plain | c.negated; }
+inline uint64_t literals(const Cube& c) {
+  return c.plain | c.negated;
+}
 
 // Working state of one reduction.
 struct Reduction {
   int u;
   int64_t words;
-  uint64_t valid;      // valid bits of a word (all unless u < 6)
-  uint64_t* on;        // ON-set bitmap
-  uint32_t* count;     // cubes of the cover covering each point
-  Cube* cubes;         // the cover being improved, in order
+  uint64_t valid;   // valid bits of a word (all unless u < 6)
+  uint64_t* on;     // ON-set bitmap
+  uint32_t* count;  // cubes of the cover covering each point
+  Cube* cubes;      // the cover being improved, in order
   uint8_t* alive;
   int64_t n;
   // Literal index of the cubes for expand: bitsets over the cubes, one per literal (slot 2j:
@@ -47,7 +49,9 @@ struct Reduction {
   int64_t held[2 * kCubeColumnsMax + 1];  // cubes holding each literal when the index was built
 };
 
-void* reduce_alloc(size_t bytes) { return synth_calloc(bytes, g_synth.complete_cap); }
+void* reduce_alloc(size_t bytes) {
+  return synth_calloc(bytes, g_synth.complete_cap);
+}
 
 // The in-word mask of a cube and its high part: the words it touches are (high_value | s) for
 // every submask s of high_free.
@@ -122,7 +126,9 @@ uint64_t raisable(const Reduction& r, const Cube& c, uint64_t among) {
   return result;
 }
 
-uint64_t* index_slot(const Reduction& r, int slot) { return r.index + slot * r.index_words; }
+uint64_t* index_slot(const Reduction& r, int slot) {
+  return r.index + slot * r.index_words;
+}
 
 void index_set(Reduction& r, int64_t i, const Cube& c, bool on) {
   uint64_t bit = 1ULL << (i & (kWordBits - 1));
@@ -247,10 +253,10 @@ int64_t expand_cube(Reduction& r, int64_t i, int64_t* candidates, int64_t* reach
 
 // Orders of the cubes for expand and reduce; when one stops gaining, the next one gets a turn.
 enum CubeOrder : int {
-  kLargestFirst,    // fewest literals first
-  kSmallestFirst,   // most literals first
-  kLoneFirst,       // lowest weight first: literals that few other cubes share
-  kMixedFirst,      // three fixed mixes of the cubes, each keyed by a hash of the cube
+  kLargestFirst,   // fewest literals first
+  kSmallestFirst,  // most literals first
+  kLoneFirst,      // lowest weight first: literals that few other cubes share
+  kMixedFirst,     // three fixed mixes of the cubes, each keyed by a hash of the cube
   kMixedSecond,
   kMixedThird,
   kCubeOrders
@@ -634,9 +640,8 @@ bool reduction_new(Reduction* r, const CubeTable* t, int64_t last, int64_t rows)
     r->alive[r->n++] = 1;
   }
   for (int64_t i = 0; i < r->n; ++i) {
-    for_each_point(*r, r->cubes[i], [&](uint64_t p) {
-      r->on[p >> kWordShift] |= 1ULL << (p & (kWordBits - 1));
-    });
+    for_each_point(*r, r->cubes[i],
+                   [&](uint64_t p) { r->on[p >> kWordShift] |= 1ULL << (p & (kWordBits - 1)); });
   }
   return true;
 }

@@ -45,8 +45,8 @@ int literal_total(const std::vector<Cube>& cover) {
 }
 
 // Every cube is prime (no literal can go) and has a point no other cube holds.
-void expect_prime_and_irredundant(const std::vector<Cube>& cover, int u,
-                                  const std::vector<bool>& f, const std::string& where) {
+void expect_prime_and_irredundant(const std::vector<Cube>& cover, int u, const std::vector<bool>& f,
+                                  const std::string& where) {
   for (size_t i = 0; i < cover.size(); ++i) {
     const Cube& c = cover[i];
     for (int j = 0; j < u; ++j) {
@@ -61,7 +61,8 @@ void expect_prime_and_irredundant(const std::vector<Cube>& cover, int u,
     for (uint64_t p = 0; p < f.size() && !alone; ++p) {
       if (!cube_holds(c, u, p)) continue;
       bool other = false;
-      for (size_t k = 0; k < cover.size() && !other; ++k) other = k != i && cube_holds(cover[k], u, p);
+      for (size_t k = 0; k < cover.size() && !other; ++k)
+        other = k != i && cube_holds(cover[k], u, p);
       alone = !other;
     }
     EXPECT_TRUE(alone) << where << ": cube " << i << " is redundant";
@@ -101,15 +102,15 @@ bool same_cover(const std::vector<Cube>& a, const std::vector<Cube>& b) {
 TEST(ReductionStage, MinimalCoversStayAsWritten) {
   synthesis_reset();
   const char* const covers[] = {
-      "a",                      // a & b OR a & NOT b
-      "a&!b | !a&b",            // XOR at level 2
-      "!a&b | a&!b",            // XOR at level 1
-      "!a&!b&!c",               // the OFF cover of a OR b OR c
-      "a&b&c",                  // the OFF cover of NOT (a & b & c)
-      "a&b | !a&c",             // level 2 merge order
+      "a",            // a & b OR a & NOT b
+      "a&!b | !a&b",  // XOR at level 2
+      "!a&b | a&!b",  // XOR at level 1
+      "!a&!b&!c",     // the OFF cover of a OR b OR c
+      "a&b&c",        // the OFF cover of NOT (a & b & c)
+      "a&b | !a&c",   // level 2 merge order
       "b&c | a&b",
-      "!a&!b | b&c",            // essentials
-      "!a&c | b&!c | a&!b",     // the greedy choice among six primes
+      "!a&!b | b&c",         // essentials
+      "!a&c | b&!c | a&!b",  // the greedy choice among six primes
       "a | b | c",
       "a&b&c&d | !a&!b&!c&!d",
   };
@@ -140,8 +141,8 @@ TEST(ReductionStage, RandomFunctionsAtBothLevelsAndPolarities) {
     std::vector<uint64_t> outputs((rows + 63) / 64);
     for (uint64_t& w : outputs) {
       w = rng();
-      if (trial % 4 == 1) w &= rng();        // sparse
-      if (trial % 4 == 2) w |= rng();        // dense
+      if (trial % 4 == 1) w &= rng();  // sparse
+      if (trial % 4 == 2) w |= rng();  // dense
     }
     if (rows < 64) outputs[0] &= (1ULL << rows) - 1;
     TruthTable tt;
@@ -195,7 +196,8 @@ TEST(ReductionStage, RandomTermListsConstantsAndSingleTerms) {
     const int terms = 1 + static_cast<int>(rng() % 9);
     CubeTable* t = cube_table_new(terms, u, nullptr);
     for (int r = 0; r < terms; ++r) {
-      for (int j = 0; j < u; ++j) cube_set_local(&t->rows[r], j, std::vector<int>{0, 1, 3}[rng() % 3]);
+      for (int j = 0; j < u; ++j)
+        cube_set_local(&t->rows[r], j, std::vector<int>{0, 1, 3}[rng() % 3]);
     }
     std::vector<Cube> given = cubes_of(t, terms - 1);
     std::vector<bool> f = function_of(given, u);
@@ -213,9 +215,9 @@ TEST(ReductionStage, RandomTermListsConstantsAndSingleTerms) {
     const char* want;
   };
   const Case cases[] = {
-      {"a&b | a&b&c | a&b&!d", "a&b"},       // a single product
+      {"a&b | a&b&c | a&b&!d", "a&b"},  // a single product
       {"a&!c | a&b&!c&d", "a&!c"},
-      {"a | !a", ""},                        // the whole space: one term without literals
+      {"a | !a", ""},  // the whole space: one term without literals
       {"a&b | a&!b | !a&c | !a&!c", ""},
       {"!a&!b&!c | !a&!b&c", "!a&!b"},
   };
@@ -247,7 +249,8 @@ TEST(ReductionStage, ConstantsAndSingleProductsThroughThePolarityChoice) {
     // a & NOT c over (a, b, c, d): rows with bit 3 set and bit 1 clear. The ON cover is the one
     // term; its complement NOT a OR c needs two, and the stage keeps it so.
     uint64_t product = 0;
-    for (int p = 0; p < 16; ++p) product |= static_cast<uint64_t>(((p >> 3) & 1) && !((p >> 1) & 1)) << p;
+    for (int p = 0; p < 16; ++p)
+      product |= static_cast<uint64_t>(((p >> 3) & 1) && !((p >> 1) & 1)) << p;
     TruthTable tt;
     ASSERT_EQ(1, truth_table_from_outputs(&product, 4, &tt));
     int64_t terms = 0;
