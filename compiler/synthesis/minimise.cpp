@@ -417,7 +417,7 @@ CubeTable* minimise_one_set(const TruthTable* table, int value, int level, int64
                      ? minimise_espresso(u >= 1 ? static_cast<int64_t>(u) << (u - 1) : 0,
                                          set->count - 1, u, table->columns, &set)
                      : minimise_complete(set->count - 1, table->columns, &set);
-  if (last >= 0) last = reduce_cover(last, &set, level == kMinComplete);
+  if (last >= 0) last = reduce_cover(last, &set, level == kMinComplete ? kPrimeStart : kSplitStart);
   if (last < 0) {
     cube_table_free(set);
     return nullptr;
@@ -496,7 +496,7 @@ int minimise_truth_table(const TruthTable* table, int level, bool minimisation_o
     int64_t last = cover->count - 1;
     if (!off) {
       last = minimise_complete(last, table->columns, &cover);
-      if (last >= 0) last = reduce_cover(last, &cover, true);
+      if (last >= 0) last = reduce_cover(last, &cover, kPrimeStart);
       if (last < 0) {
         cube_table_free(cover);
         return kFatal;

@@ -545,6 +545,9 @@ void keep_if_better(const Reduction& r, Workspace& w) {
   w.best_n = take_cover(r, w.best);
 }
 
+// Functions of at most this many points get a further start from their minterms.
+constexpr int64_t kMintermStartPointsMax = 8192;
+
 // Rounds of reduce, expand and irredundant at most (each must gain).
 constexpr int kRoundsMax = 64;
 
@@ -714,9 +717,9 @@ int improve_table(const CubeTable* t, int64_t last, Cost bar, CubeTable** out, b
   return status;
 }
 
-// The second start: the points of the function as minterm rows, through the merge passes and
-// the covering step of level 1 (every prime, then a cover chosen among them). Null with E802.
-CubeTable* prime_cover(const CubeTable* t, int64_t last) {
+// The points of the function as minterm rows (a start of its own, and the input of the prime
+// start). Null when memory is short or there are more than `points_max` points.
+CubeTable* minterm_cover(const CubeTable* t, int64_t last, int64_t points_max) {
   int u = t->columns;
   uint64_t all = u >= kWordBits ? ~0ULL : (1ULL << u) - 1;
   size_t words = u > kWordShift ? size_t{1} << (u - kWordShift) : 1;
@@ -733,7 +736,9 @@ CubeTable* prime_cover(const CubeTable* t, int64_t last) {
       on[p >> kWordShift] |= bit;
     });
   }
-  CubeTable* set = cube_table_new(points, u, t->column_index, g_synth.espresso_cap);
+  CubeTable* set = points <= points_max
+                       ? cube_table_new(points, u, t->column_index, g_synth.espresso_cap)
+                       : nullptr;
   if (set != nullptr) {
     int64_t k = 0;
     for (uint64_t p = 0; p <= all && k < points; ++p) {
@@ -741,8 +746,15 @@ CubeTable* prime_cover(const CubeTable* t, int64_t last) {
     }
   }
   synth_free(on);
+  return set;
+}
+
+// The prime start: the minterms through the merge passes and the covering step of level 1
+// (every prime, then a cover chosen among them). Null with E802.
+CubeTable* prime_cover(const CubeTable* t, int64_t last) {
+  CubeTable* set = minterm_cover(t, last, int64_t{1} << t->columns);
   if (set == nullptr) return nullptr;
-  int64_t cover_last = minimise_espresso(0, set->count - 1, u, u, &set);
+  int64_t cover_last = minimise_espresso(0, set->count - 1, t->columns, t->columns, &set);
   if (cover_last < 0) {
     cube_table_free(set);
     return nullptr;
@@ -751,35 +763,58 @@ CubeTable* prime_cover(const CubeTable* t, int64_t last) {
   return set;
 }
 
+// The splitting start: the minterms through level 2's recursive splitting. Null with E802.
+CubeTable* split_cover(const CubeTable* t, int64_t last) {
+  CubeTable* set = minterm_cover(t, last, int64_t{1} << t->columns);
+  if (set == nullptr) return nullptr;
+  int64_t cover_last = minimise_complete(set->count - 1, t->columns, &set);
+  if (cover_last < 0) {
+    cube_table_free(set);
+    return nullptr;
+  }
+  set->count = cover_last + 1;
+  return set;
+}
+
+// Improves one more start (consumed) against the best result so far. 1 or kFatal.
+int try_start(CubeTable* start, Cost first, CubeTable** result, bool* minimum) {
+  Cost bar = *result != nullptr ? table_cost(*result, (*result)->count - 1) : first;
+  CubeTable* better_one = nullptr;
+  int status = improve_table(start, start->count - 1, bar, &better_one, minimum);
+  cube_table_free(start);
+  if (status == 1 && better_one != nullptr) {
+    cube_table_free(*result);
+    *result = better_one;
+  }
+  return status;
+}
+
 }  // namespace
 
-int64_t reduce_cover(int64_t last, CubeTable** table, bool prime_start) {
+int64_t reduce_cover(int64_t last, CubeTable** table, int second_start) {
   CubeTable* t = *table;
   if (t == nullptr || t->constant != kNotConstant || last < 0) return last;
   if (last >= t->count) last = t->count - 1;
   if (t->columns > kReduceInputsMax) return last;  // kept as the first stage wrote it
-  const Cost start = table_cost(t, last);
+  const Cost first = table_cost(t, last);
   CubeTable* result = nullptr;
   bool minimum = false;
-  if (improve_table(t, last, start, &result, &minimum) != 1) return kFatal;
-  if (prime_start && !minimum && t->columns >= 2) {
-    CubeTable* primes = prime_cover(t, last);
-    if (primes == nullptr) {
-      cube_table_free(result);
-      report_code(kE802, -1);
-      return kFatal;
-    }
-    Cost bar = result != nullptr ? table_cost(result, result->count - 1) : start;
-    CubeTable* second = nullptr;
-    int status = improve_table(primes, primes->count - 1, bar, &second, &minimum);
-    cube_table_free(primes);
-    if (status != 1) {
+  if (improve_table(t, last, first, &result, &minimum) != 1) return kFatal;
+  // Further starts while the best cover may not be the minimum: each start ends in another
+  // local minimum of the loop.
+  if (second_start != kNoSecondStart && !minimum && t->columns >= 2) {
+    CubeTable* other = second_start == kPrimeStart ? prime_cover(t, last) : split_cover(t, last);
+    if (other == nullptr || try_start(other, first, &result, &minimum) != 1) {
+      if (other == nullptr) report_code(kE802, -1);
       cube_table_free(result);
       return kFatal;
     }
-    if (second != nullptr) {
+  }
+  if (!minimum) {
+    CubeTable* minterms = minterm_cover(t, last, kMintermStartPointsMax);
+    if (minterms != nullptr && try_start(minterms, first, &result, &minimum) != 1) {
       cube_table_free(result);
-      result = second;
+      return kFatal;
     }
   }
   if (result == nullptr) return last;

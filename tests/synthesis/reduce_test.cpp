@@ -115,13 +115,14 @@ TEST(ReductionStage, MinimalCoversStayAsWritten) {
       "a&b&c&d | !a&!b&!c&!d",
   };
   for (const char* text : covers) {
-    for (bool prime_start : {false, true}) {
+    for (int second_start : {kNoSecondStart, kPrimeStart, kSplitStart}) {
       CubeTable* t = table_of(text);
       const CubeTable* before = t;
       std::vector<Cube> written = cubes_of(t, t->count - 1);
-      int64_t last = reduce_cover(t->count - 1, &t, prime_start);
+      int64_t last = reduce_cover(t->count - 1, &t, second_start);
       EXPECT_EQ(before, t) << text;
-      EXPECT_TRUE(same_cover(written, cubes_of(t, last))) << text << " prime start " << prime_start;
+      EXPECT_TRUE(same_cover(written, cubes_of(t, last)))
+          << text << " second start " << second_start;
       cube_table_free(t);
     }
   }
@@ -201,7 +202,7 @@ TEST(ReductionStage, RandomTermListsConstantsAndSingleTerms) {
     }
     std::vector<Cube> given = cubes_of(t, terms - 1);
     std::vector<bool> f = function_of(given, u);
-    int64_t last = reduce_cover(terms - 1, &t, trial % 2 == 0);
+    int64_t last = reduce_cover(terms - 1, &t, trial % 3);
     ASSERT_GE(last, 0);
     std::vector<Cube> cover = cubes_of(t, last);
     cube_table_free(t);
@@ -224,7 +225,7 @@ TEST(ReductionStage, RandomTermListsConstantsAndSingleTerms) {
   for (const Case& c : cases) {
     CubeTable* t = table_of(c.given);
     CubeTable* w = table_of(c.want);
-    int64_t last = reduce_cover(t->count - 1, &t, true);
+    int64_t last = reduce_cover(t->count - 1, &t, kPrimeStart);
     EXPECT_TRUE(same_cover(cubes_of(w, w->count - 1), cubes_of(t, last))) << c.given;
     cube_table_free(t);
     cube_table_free(w);
