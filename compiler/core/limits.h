@@ -109,6 +109,10 @@ constexpr int kCommNumberDigitsMax = 10;   // digits of a number of a communicat
 constexpr int kCommWordMax = 20;           // network, bit-rate and format names
 
 // ---- statements ----------------------------------------------------------------------------
+constexpr int kConfigTextMax = 1024;       // value text of a configuration statement (E998 beyond)
+constexpr int kConfigTextShown = 64;       // characters of that text shown in E103
+constexpr int kAuxDigitsTried = 10;        // name, then name0 .. name9 for an auxiliary (E811)
+constexpr long long kDebounceWarnMicros = 1000;  // TDB / DELAY above this: W621 / W622
 
 // ---- logic synthesis -----------------------------------------------------------------------
 constexpr int kNodePoolSlots = 2097152;     // expression nodes of the legacy path (E802 beyond)

@@ -14,6 +14,7 @@
 #include "core/version.h"
 #include "declarations/declarations.h"
 #include "reader/reader.h"
+#include "statements/config.h"
 #include "units/library.h"
 #include "units/units.h"
 
@@ -218,6 +219,7 @@ int run_front_end() {
   if (r == kFatal) return kFatal;
   if (r == kDeclNothing) return 0;
   log_step("Reading all configuration (e.g. Timer)");
+  if (r == kDeclProgram && configuration_pass() == kFatal) return kFatal;
   if (!declarations_allow_going_on(r)) return 0;
   create_output_files();
   return 1;

@@ -14,8 +14,13 @@
 //   3 program units          unit_pass                    units/units.cpp            unit names
 //   4 declarations           declaration_pass             declarations/dispatch.cpp  symbol table,
 //                                                                                    pins, comm
-//   5 end of the front end   declarations_allow_going_on  driver/mainpath.cpp        W041 / E901
-//   6 output files           create_output_files          driver/mainpath.cpp        .vhd .mem
+//   5 configuration          configuration_pass           statements/config_pass.cpp timer, counter
+//                                                                                    and signal
+//                                                                                    settings,
+//                                                                                    auxiliaries,
+//                                                                                    run-time values
+//   6 end of the front end   declarations_allow_going_on  driver/mainpath.cpp        W041 / E901
+//   7 output files           create_output_files          driver/mainpath.cpp        .vhd .mem
 //                                                                                    .netinfo .scn
 //                                                                                    .pin (E806)
 //

@@ -1,0 +1,83 @@
+// Configuration statements: a property given to a variable instead of a value.
+//
+//   configuration := name '.' member ':=' value ';'     (member: the table in config.cpp)
+//                  | timer-or-counter ':=' value ';'    (the plain value, member VARDEF)
+//
+// They are compiled by the configuration pass, which runs once over the program body between
+// the declaration part and the statement pass: clocks, resets, output enables and enables
+// become auxiliary signals (class 28) with the condition as their only assignment; values,
+// modes, polarities, limits, pulse and pause times, debounce and delay times are recorded in
+// the variable's record (fields in core/symbols.h). The statement pass steps over them.
+#pragma once
+
+#include "core/limits.h"
+
+namespace lumo {
+
+// Member codes (bit n of a class's member mask stands for code n).
+enum MemberCode : int {
+  kMemberNone = 0, kMemberOe = 1, kMemberReset = 2, kMemberClk = 3, kMemberCrit = 4,
+  kMemberMode = 6, kMemberEnable = 7, kMemberPol = 8, kMemberTdb = 9, kMemberDelay = 10,
+  kMemberWidth = 11, kMemberUpperLimit = 12, kMemberLowerLimit = 13, kMemberVal = 14,
+  kMemberPulse = 15, kMemberPause = 16, kMemberValPause = 28, kMemberValPulse = 29,
+  kMemberVardef = 30,
+};
+
+// Where a configuration statement stands.
+enum ConfigPlace : int {
+  kPlaceBody = 0,       // level 0 of the program body
+  kPlaceStructure = 1,  // inside an IF or CASE structure (E138, except value members)
+  kPlaceFunction = 2,   // inside a FUNCTION body (E701 for timers and counters)
+};
+
+// Results of the two entries below.
+constexpr int kConfigFailed = 0;       // an error was reported
+constexpr int kConfigDone = 2;         // compiled; the statement's ';' is consumed
+constexpr int kConfigValueMember = 3;  // name.VAL, .VAL_PULSE, .VAL_PAUSE: marked, stepped over
+
+// The member code of a member word (exact, in capitals), kMemberNone when unknown.
+int member_code(const char* word);
+// True when `member` may be configured on a variable of class `cls`.
+bool member_allowed(int cls, int member);
+
+// `name.member := value ;` with the stream right after ":=": reads the value up to and
+// including ';' and applies it. `line` is the statement's line (every message goes there).
+// Answers kConfigFailed, kConfigDone, kConfigValueMember or kFatal.
+int compile_configuration(int variable, const char* member, int line, int place);
+// `timer := value ;` or `counter := value ;` with the stream right after ":=" (member VARDEF).
+int compile_value_definition(int variable, int line, int place);
+
+// What the configuration needs from the statement compiler. Until it is installed, stand-ins
+// keep the pass working: auxiliary assignments are only marked complete, and the pass steps
+// over statements by itself.
+struct ConfigHooks {
+  // Compiles `text` as the right side of an assignment to the auxiliary signal `aux` at level
+  // 0 (its value sequence on its chain node, assignment-array recording). 1, 0 after a
+  // reported error, kFatal.
+  int (*compile_auxiliary)(int aux, const char* text, int line);
+  // Gives a variable created after the variable chain was built its chain node. 1 or kFatal.
+  int (*append_chain_node)(int variable);
+  // One statement in the configuration setting, from the read position: 1 compiled or stepped
+  // over, 0 after a reported error (the stream after the statement), kFatal.
+  int (*statement)();
+};
+void set_config_hooks(const ConfigHooks& hooks);
+
+// The configuration pass from the read position (the first word after the declaration part):
+// statement after statement up to END_PROGRAM (E004 without line when the file ends first),
+// then the run-time value variables of the timers; the read position and line are put back
+// where the pass began. 1, or kFatal.
+int configuration_pass();
+
+// Run state of the configuration (reset by config_reset()).
+struct ConfigState {
+  ConfigHooks hooks;
+  int depth;                            // open IF / CASE structures seen by the stand-in pass
+  int auxiliaries;                      // auxiliary signals created in this run
+  char text[kConfigTextMax + 1];        // the value text of the statement being compiled
+};
+extern ConfigState g_config;
+
+void config_reset();
+
+}  // namespace lumo
