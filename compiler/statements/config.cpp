@@ -51,9 +51,7 @@ constexpr uint32_t kConverterMembers = bit(kMemberWidth);
 uint32_t class_members(int cls) {
   switch (cls) {
     case kClsInput: return kInputMembers;
-    // An in-out pin drives its output only through an output enable, so it takes the members
-    // of an output.
-    case kClsOutput: case kClsInOut: return kOutputMembers;
+    case kClsOutput: return kOutputMembers;
     case kClsGlobal: case kClsIntern: return kClockReset;
     case kClsTimer: return kTimerMembers;
     case kClsCounter: return kCounterMembers;
