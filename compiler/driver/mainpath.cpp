@@ -16,6 +16,8 @@
 #include "units/library.h"
 #include "units/units.h"
 #include "core/version.h"
+#include "driver/scan.h"
+#include "statements/statements.h"
 
 namespace lumo {
 
@@ -207,6 +209,7 @@ int run_front_end() {
   log_phase("Compiler front-end starts");
   log_step("Reading all function and function_block names");
   install_declaration_readers();
+  install_statement_hooks();
   int r = unit_pass();
   if (r == kFatal) return kFatal;
   if (r <= 0) {
@@ -220,7 +223,7 @@ int run_front_end() {
   log_step("Reading all configuration (e.g. Timer)");
   if (!declarations_allow_going_on(r)) return 0;
   create_output_files();
-  return 1;
+  return run_statement_phases();
 }
 
 int run_main_path() {

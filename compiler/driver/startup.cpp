@@ -19,6 +19,7 @@
 #include "core/platform.h"
 #include "core/settings.h"
 #include "core/symbols.h"
+#include "statements/statements.h"
 #include "synthesis/synthesis.h"
 #include "units/library.h"
 #include "units/listing.h"
@@ -248,6 +249,7 @@ void reset_all_modules() {
   mainpath_reset();
   legacy_reset();
   synthesis_reset();
+  statements_reset();
   set_reserved_check(reserved_at_declaration);
 }
 
