@@ -157,7 +157,7 @@ int compile_assignment(const char* first, const SourcePos& start, int line) {
     skip_statement_from(start);
     return 0;
   }
-  if (variable == 0) {
+  if (variable < 0) {
     report_at(kE000, line);
     skip_statement_from(start);
     return 0;

@@ -116,17 +116,20 @@ int report_name_at(int code, const char* name, int line) {
 
 int find_variable(const char* name, int* function) {
   if (function != nullptr) *function = 0;
-  const int index = find_symbol(name);
   SymbolTable* t = symtab_current();
-  if (index < t->first_user || index <= 0) return 0;
+  // Record 0 of a unit's table (a FUNCTION's result) is found by name here, as find_symbol
+  // never answers it.
+  int index = find_symbol(name);
+  if (t->first_user == 0 && t->count > 0 && names_equal(t->records[0].name, name) == 0) index = 0;
+  if (index < t->first_user || (index == 0 && t->first_user != 0)) return -1;
   const int cls = t->records[index].cls;
   if (cls == kClsFunction || cls == kClsLibFunction) {
     if (function != nullptr) *function = index;
-    return 0;
+    return -1;
   }
   if (cls >= kKeywordClassBase || cls == kClsFunctionBlock || cls == kClsLibFunctionBlock ||
       cls == kClsType) {
-    return 0;
+    return -1;
   }
   return index;
 }

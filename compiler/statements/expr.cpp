@@ -130,7 +130,7 @@ int parse_word_operand(const char* token) {
     const int r = statement_hooks().function_call(function, token, X().line);
     return r > 0 ? r : -1;
   }
-  if (variable != 0) {
+  if (variable >= 0) {
     if (type_code(sym(variable)) == kTypeBitArray && is_token(peek_token(), "(")) {
       return parse_bit_select(variable);
     }
@@ -213,7 +213,7 @@ int parse_expression(int min_precedence) {
         return -1;
       }
       int function = 0;
-      if (find_variable(token, &function) != 0 || function != 0) {
+      if (find_variable(token, &function) >= 0 || function != 0) {
         report_at(kE000, x.line);
         return -1;
       }

@@ -110,7 +110,7 @@ extern StatementState g_stmt;
 inline int report_at(int code, int line) { return report_code(code, line); }
 int report_name_at(int code, const char* name, int line);
 
-// A user variable of the current table with this name, 0 when none (keywords, FUNCTION and
+// A user variable of the current table with this name, -1 when none (keywords, FUNCTION and
 // FUNCTION_BLOCK names, types excluded). `function` gets a FUNCTION name's index.
 int find_variable(const char* name, int* function = nullptr);
 bool is_keyword_word(const char* word);

@@ -365,19 +365,25 @@ int compile_label(const char* list, int line) {
   if (g_stmt.level == 0 || (level->kind != kLevelCase && level->kind != kLevelCaseLabel)) {
     return report_at(kE039, line), 0;
   }
+  // A faulty value is reported and left out; the branch still begins, so that its statements
+  // are not taken for the previous branch's.
   int64_t values[kLabelListSize];
   int count = 0;
+  int result = 1;
   for (const char* p = list; *p != '\0' && count < kLabelListSize;) {
     Constant c{};
-    if (read_constant(p, &c) != kConstComplete && c.end != kConstList) {
-      return report_at(kE142, line), 0;
+    const int end = read_constant(p, &c);
+    const bool constant = end == kConstComplete || end == kConstList;
+    if (!constant ||
+        (level->labels_allowed && (c.value < level->label_min || c.value > level->label_max))) {
+      if (result != 0) report_at(kE142, line);
+      result = 0;
+    } else {
+      values[count++] = c.value;
     }
-    if (level->labels_allowed && (c.value < level->label_min || c.value > level->label_max)) {
-      return report_at(kE142, line), 0;
-    }
-    values[count++] = c.value;
-    p += c.length;
-    if (*p == ',') ++p;
+    const char* comma = std::strchr(p, ',');
+    if (comma == nullptr) break;
+    p = comma + 1;
   }
   close_alternative(level, level->kind == kLevelCaseLabel);
   StmtNode* node = level->tail;
@@ -388,7 +394,6 @@ int compile_label(const char* list, int line) {
     append_node(level, node);
   }
   CaseLabelEntry entry{};
-  int result = 1;
   for (int i = 0; i < count; ++i) {
     const int r = case_label_register(&level->labels, &entry, values[i]);
     if (r == kLabelEntryFull) {
