@@ -12,13 +12,13 @@ namespace {
   {code, {german, english, kind, path_flag}, without_line},
 const CatalogueRow kCatalogue[] = {
 #include "core/messages.inc"
-#include "reader/messages.inc"
-#include "units/messages.inc"
 #include "declarations/messages.inc"
+#include "driver/messages.inc"
+#include "legacy/messages.inc"
+#include "reader/messages.inc"
 #include "statements/messages.inc"
 #include "synthesis/messages.inc"
-#include "legacy/messages.inc"
-#include "driver/messages.inc"
+#include "units/messages.inc"
 };
 #undef LUMO_MSG
 

@@ -1,5 +1,11 @@
 // Result codes shared by every pass. A value >= 0 is success or a count, a negative value is a
 // message code of the catalogue (messages.h), and kFatal ends the run as out of memory.
+//
+// Who reports: a function that reads the source reports what it finds there, at the line where
+// it finds it, and answers the code it reported; its callers only decide how to go on. A lookup
+// or check that reads nothing (type_lookup, check_initial_value, resolve_pin, claim_pin,
+// open_library, stream_open) answers its code unreported, because only its caller knows the line
+// and the argument; each says so in its header ("not reported").
 #pragma once
 
 #include <cstdint>

@@ -124,6 +124,7 @@ constexpr int kBranchListMax = 2 * kSymbolCapacity * kNestingLevels;  // open-br
 // ---- logic synthesis -----------------------------------------------------------------------
 constexpr int kNodePoolSlots = 2097152;     // expression nodes of the legacy path (E802 beyond)
 constexpr int kNodePoolFallbackSlots = 1048576;  // pool size when the full one cannot be had
+constexpr int kComparisonMembersMax = 16384;  // members of a group or bit array in a comparison
 constexpr int kLeafTextSize = 24;          // leaf name field of an expression node, NUL included
 constexpr int kExprIdentifierMax = 20;     // identifier characters read by the Boolean parser
 constexpr int kExprNestingMax = 256;       // parenthesis / NOT nesting of one expression (E003)

@@ -10,13 +10,13 @@ namespace lumo {
 #define LUMO_MSG(name, code, kind, path_flag, without_line, german, english) \
   constexpr int name = code;
 #include "core/messages.inc"
-#include "reader/messages.inc"
-#include "units/messages.inc"
 #include "declarations/messages.inc"
+#include "driver/messages.inc"
+#include "legacy/messages.inc"
+#include "reader/messages.inc"
 #include "statements/messages.inc"
 #include "synthesis/messages.inc"
-#include "legacy/messages.inc"
-#include "driver/messages.inc"
+#include "units/messages.inc"
 #undef LUMO_MSG
 
 }  // namespace lumo

@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "declarations/decl_internal.h"
 #include "declarations/sections_internal.h"
 #include "reader/reader.h"
-#include "core/message_codes.h"
 
 namespace lumo {
 

@@ -3,15 +3,13 @@
 
 #include <cstdint>
 
+#include "core/chars.h"
 #include "core/message_codes.h"
 
 namespace lumo::decl_detail {
 
 // Message codes the declaration part reports.
 
-inline bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
-inline bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\0'; }
 
 // Reports `code` at `line` with `text` as the message's first argument (copied).
 int report_with(int code, int line, const char* text);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/symbols.h"
@@ -13,7 +14,6 @@
 #include "declarations/sections_internal.h"
 #include "reader/reader.h"
 #include "units/units.h"
-#include "core/message_codes.h"
 
 namespace lumo {
 
@@ -145,13 +145,10 @@ void read_no_severe_warn() {
 
 // ---- sections --------------------------------------------------------------------------------
 
-// After a section reader: ';' required; a failure is reported and ends the part.
+// After a section reader: ';' required; a section that had to stop (reported) ends the part.
 int after_section(int r) {
   if (r == kFatal) return kFatal;
-  if (r < 0) {
-    report_code(r, current_line());
-    return kEndPart;
-  }
+  if (r < 0) return kEndPart;
   require_semicolon();
   return kGoOn;
 }
@@ -196,7 +193,6 @@ int section_intern() {
   int r = read_list_section(kClsIntern, flags, kContextProgram);
   if (r == kFatal) return kFatal;
   if (r < 0) {
-    report_code(r, current_line());
     if (r == kE911) return kEndPart;
     return skip_to_keyword("END_VAR") == 1 ? kGoOn : kEndPart;  // also takes its ';'
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "declarations/decl_internal.h"
@@ -13,7 +14,6 @@
 #include "declarations/sections_internal.h"
 #include "reader/reader.h"
 #include "units/unit_hooks.h"
-#include "core/message_codes.h"
 
 namespace lumo {
 
@@ -24,9 +24,8 @@ using namespace decl_detail;
 namespace decl_detail {
 
 int report_with(int code, int line, const char* text) {
-  static char arg[kMessageArgSize];
-  std::snprintf(arg, sizeof arg, "%s", text ? text : "");
-  msg_arg(arg);
+  std::snprintf(g_decl.message_arg, sizeof g_decl.message_arg, "%s", text ? text : "");
+  msg_arg(g_decl.message_arg);
   return report_code(code, line);
 }
 
@@ -548,9 +547,15 @@ int hook_list_section(int cls, int modifiers, int context) {
 
 }  // namespace
 
+// A section that has to stop reports why, at the line where it stopped.
+int section_stopped(int r) {
+  if (r < 0 && r != kFatal) report_code(r, current_line());
+  return r;
+}
+
 // named-section := { name [':' type ['(' digits ')']] [AT pin-word] ';'
 //                  | name '"' text '"' ';' } END_VAR
-int read_named_section(int cls, uint8_t modifiers) {
+int named_section_entries(int cls, uint8_t modifiers) {
   for (;;) {
     NamedDeclaration d{};
     // A stray ';' in the name position is refused alone: the declaration after it stays.
@@ -582,7 +587,7 @@ int read_named_section(int cls, uint8_t modifiers) {
 }
 
 // list-section := { name { ',' name } [':' type ['(' digits ')']] [':=' constant] ';' } END_VAR
-int read_list_section(int cls, uint8_t modifiers, int context) {
+int list_section_entries(int cls, uint8_t modifiers, int context) {
   for (;;) {
     const SourcePos start = source_tell();
     const int line = line_of_next_word();
@@ -596,6 +601,14 @@ int read_list_section(int cls, uint8_t modifiers, int context) {
     if (r != 1) return r;
     if (source_tell().offset == start.offset && read_char() == kEof) return kE911;
   }
+}
+
+int read_named_section(int cls, uint8_t modifiers) {
+  return section_stopped(named_section_entries(cls, modifiers));
+}
+
+int read_list_section(int cls, uint8_t modifiers, int context) {
+  return section_stopped(list_section_entries(cls, modifiers, context));
 }
 
 int read_unit_section(int keyword, int context) {

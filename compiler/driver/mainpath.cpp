@@ -6,16 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/message_codes.h"
-#include "declarations/declarations.h"
 #include "core/log.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
-#include "reader/reader.h"
 #include "core/settings.h"
 #include "core/symbols.h"
+#include "core/version.h"
+#include "declarations/declarations.h"
+#include "reader/reader.h"
 #include "units/library.h"
 #include "units/units.h"
-#include "core/version.h"
 #include "driver/scan.h"
 #include "statements/statements.h"
 

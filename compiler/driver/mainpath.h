@@ -1,5 +1,32 @@
 // The main-path compile driver: initialisation, front end, statement scan, post-check and
 // generation for the KQ3 group, OBRIX and the KQ7 group.
+//
+// The path from main() to every phase (a phase added later adds its row here):
+//
+//   phase                    function                     file                       results
+//   0 start-up, dispatch     run_compiler -> compile ->   driver/startup.cpp         the 32-bit
+//                            run_path                                                result code
+//   1 libraries checked      check_library_installation   driver/mainpath.cpp        log lines
+//   2 initialisation         compile_driver               driver/mainpath.cpp        listing and
+//                                                                                    source open,
+//                                                                                    standard.lib,
+//                                                                                    keywords
+//   3 program units          unit_pass                    units/units.cpp            unit names
+//   4 declarations           declaration_pass             declarations/dispatch.cpp  symbol table,
+//                                                                                    pins, comm
+//   5 end of the front end   declarations_allow_going_on  driver/mainpath.cpp        W041 / E901
+//   6 output files           create_output_files          driver/mainpath.cpp        .vhd .mem
+//                                                                                    .netinfo .scn
+//                                                                                    .pin (E806)
+//   7 variable chain         build_variable_chain         statements/tree.cpp        chain nodes
+//   8 statement scan         scan_program ->              driver/scan.cpp,           statement
+//                            compile_statement            statements/dispatch.cpp    tree, states
+//                                                                                    E032 / E034
+//   9 finalising             finalise_variables           statements/dispatch.cpp    W122 / E241
+//  10 post-check             statement_hooks().post_check statements/dispatch.cpp    -1000 exit
+//                                                         (stand-in)                 on errors
+//
+// The legacy models take run_legacy_path instead (its phases: legacy/legacy.h).
 #pragma once
 
 #include <cstdio>

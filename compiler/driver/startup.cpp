@@ -8,23 +8,23 @@
 
 #include <unistd.h>
 
-#include "core/message_codes.h"
-#include "declarations/declarations.h"
-#include "legacy/legacy.h"
 #include "core/log.h"
-#include "mainpath.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
-#include "outputs/names.h"
-#include "reader/reader.h"
 #include "core/platform.h"
 #include "core/settings.h"
 #include "core/symbols.h"
+#include "core/version.h"
+#include "declarations/declarations.h"
+#include "driver/mainpath.h"
+#include "legacy/legacy.h"
+#include "outputs/names.h"
+#include "reader/reader.h"
 #include "statements/statements.h"
 #include "synthesis/synthesis.h"
 #include "units/library.h"
 #include "units/listing.h"
 #include "units/units.h"
-#include "core/version.h"
 
 namespace lumo {
 
@@ -237,19 +237,18 @@ int derive_install_root(const char* program, char* root, char* library_folder) {
   return 1;
 }
 
+// The reset of every module with run state, in the order they run: a module that keeps state
+// between calls adds its reset here (pins, communication and registers are reset by their
+// modules' own resets and passes).
+using ModuleReset = void (*)();
+const ModuleReset kModuleResets[] = {
+    settings_reset, messages_reset,     symbols_reset,  log_reset,    reader_reset,    libraries_reset,
+    units_reset,    declarations_reset, mainpath_reset, legacy_reset, synthesis_reset,
+    statements_reset,
+};
+
 void reset_all_modules() {
-  settings_reset();
-  messages_reset();
-  symbols_reset();
-  log_reset();
-  reader_reset();
-  libraries_reset();
-  units_reset();
-  declarations_reset();
-  mainpath_reset();
-  legacy_reset();
-  synthesis_reset();
-  statements_reset();
+  for (ModuleReset reset : kModuleResets) reset();
   set_reserved_check(reserved_at_declaration);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/chars.h"
 #include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/settings.h"
@@ -40,8 +41,6 @@ const SectionWord kSectionWords[] = {
 
 int report_here(int code) { return report_code(code, current_line()); }
 
-bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_name_char(int c) { return is_letter(c) || is_digit(c) || c == '_'; }
 
 // The next significant character, not consumed (kEof at the end).

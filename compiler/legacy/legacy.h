@@ -1,6 +1,21 @@
 // The legacy compile path of the CPLD models RL1, RL2, RL1_E, RL2_E, RL2_KQ1 and RL2_KQ1E: its
 // own declarations with symbolic pins, the statement compiler that turns assignments, IF and
 // CASE into one equation per signal, and the device report "<base>.zw".
+//
+// The phases of a legacy compile, reached from run_path (driver/startup.cpp):
+//
+//   phase                    function                    file                       results
+//   1 pool, listing, source  run_legacy_path             legacy/driver.cpp          node pool,
+//                                                                                   E805
+//   2 declarations           read_legacy_declarations    legacy/declarations.cpp    symbol table,
+//                                                                                   pins, limits
+//   3 statements             compile_statements          legacy/driver.cpp,         one equation
+//                                                        legacy/statements.cpp      per signal
+//   4 equations              write_equation_list         legacy/driver.cpp,         minimised
+//                                                        synthesis/equations.cpp    equations
+//   5 device report          write_end_mark,             legacy/report.cpp          __END and the
+//                            write_device_summary                                   sections
+//   6 output enables         check_output_enables        legacy/driver.cpp          E241 / W122
 #pragma once
 
 #include <cstdint>

@@ -42,7 +42,6 @@ constexpr int kRL2InOut[] = {3, 4, 5, 6, 7, 8, 9, 10};
 constexpr int kKQ1Inputs[] = {15, 16, 17, 18};
 constexpr int kKQ1Outputs[] = {25, 26, 27, 28};
 constexpr int kKQ1EOutputs[] = {25, 26, 27, 28, 29, 30, 31, 32};
-constexpr int kTimerPinsRL2[] = {39, 40, 41, 42, 43, 44};  // T1A T1B T1R T2A T2B T2R
 
 constexpr int kPin2 = 2, kPin4 = 4, kPin5 = 5, kPin11 = 11, kPin14 = 14, kPin24 = 24;
 constexpr int kPin33 = 33, kPin35 = 35, kPin36 = 36;

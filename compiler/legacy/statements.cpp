@@ -8,6 +8,7 @@
 // available for the later branches.
 #include <cstring>
 
+#include "core/chars.h"
 #include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
@@ -37,7 +38,6 @@ int report_name(int code, const char* name) {
   return report_here(code);
 }
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 // Whether a failed tree came from a full pool (the compile cannot go on) rather than from a
 // syntax error. The pool hands out its lowest free slot, so once its last slot was taken it has

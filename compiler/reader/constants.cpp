@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "reader/reader.h"
 #include "reader/reader_internal.h"
-#include "core/message_codes.h"
 
 namespace lumo {
 

@@ -1,10 +1,10 @@
 // CASE labels: the label list at the start of a statement and the registration of label values.
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "reader/reader.h"
 #include "reader/reader_internal.h"
-#include "core/message_codes.h"
 
 namespace lumo {
 

@@ -10,6 +10,23 @@
 // Messages: every reader reports its own errors at the current line (except where a function
 // says "not reported") and answers 0 or a negative message code; the callers decide how to
 // resynchronise (usually skip_to_statement_end()).
+//
+// Which reader for which job (a new reader adds its row here, or says why none of these fits):
+//
+//   job                                           reader
+//   statement or declaration first word           read_word(.., kWordNames) / kWordAssignment
+//   right side, condition, operand or operator    read_word(.., kWordOperators)
+//   declaration name, possibly name.member        read_plain_word / read_plain_word_delimited
+//   key value of a header line (PLC_TYPE, ...)    read_name_text; a whole line: read_line_item
+//   CASE label list before ':'                    read_case_label_list (or the kWordCaseLabels bit)
+//   type clause ": TYPE(width) := value"          read_type_clause
+//   constant text, time value                     read_constant / read_constant_bits,
+//                                                 read_timer_value
+//   quiet look-ahead                              source_tell + a reader + source_seek
+//   skip to resynchronise                         skip_to_statement_end, skip_to_separator,
+//                                                 skip_to_keyword, skip_rest_of_line
+//   white space before the next item              skip_white_space (answers it consumed),
+//                                                 skip_blanks (answers it unread)
 #pragma once
 
 #include <cstdint>

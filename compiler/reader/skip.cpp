@@ -2,10 +2,10 @@
 // and the resynchronisation on a keyword.
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "reader/reader.h"
 #include "reader/reader_internal.h"
-#include "core/message_codes.h"
 
 namespace lumo {
 

@@ -2,11 +2,11 @@
 // the range check of initial values.
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "reader/reader.h"
 #include "reader/reader_internal.h"
-#include "core/message_codes.h"
 
 namespace lumo {
 

@@ -1,10 +1,10 @@
 // Timer and counter value texts: a number and a time unit.
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "reader/reader.h"
 #include "reader/reader_internal.h"
-#include "core/message_codes.h"
 
 namespace lumo {
 

@@ -1,12 +1,12 @@
 // Words: the word reader with its modes, the plain word readers, the line item, the name text.
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "reader/operators.h"
 #include "reader/reader.h"
 #include "reader/reader_internal.h"
-#include "core/message_codes.h"
 
 namespace lumo {
 

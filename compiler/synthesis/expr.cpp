@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/message_codes.h"
 #include "core/log.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "synthesis/minimise.h"

@@ -23,7 +23,6 @@ namespace {
 constexpr int kWordBufferSize = kExprIdentifierMax + 8;
 constexpr int kComparisonConstantWordMax = kConstantDigitsMax + 6;  // word of a constant
 constexpr int kInlineOperands = 16;
-constexpr int kMembersMax = 16384;  // members of a group or bit array read for a comparison
 
 void report_here(int code) { report_code(code, current_line()); }
 
@@ -523,10 +522,10 @@ ExprNode* expand_comparison(int variable, ExprNode* operand, int relation) {
     return nullptr;
   }
   // The field: a one-bit operand, or the member bits of a group or bit array.
-  static char names[kMembersMax][kLeafTextSize];
+  auto& names = g_synth.comparison_names;
   int width = 1;
   if (operand == nullptr) {
-    width = member_names(sym(variable), names, kMembersMax);
+    width = member_names(sym(variable), names, kComparisonMembersMax);
     if (width == 0) {
       report_here(kE141);
       return nullptr;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/chars.h"
 #include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
@@ -29,16 +30,13 @@ constexpr int kStructureIf = 1;
 constexpr int kStructureCase = 2;
 constexpr int kNoSkipClass = -1;
 
-char g_arg[kUnitWordSize + kIdentifierMax];  // text of the %s of the pass's messages
 
 bool word_is(const char* word, const char* keyword) { return std::strcmp(word, keyword) == 0; }
 
-bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 int report_with_name(int code, const char* name, int line) {
-  std::snprintf(g_arg, sizeof g_arg, "%s", name);
-  msg_arg(g_arg);
+  std::snprintf(g_units.message_arg, sizeof g_units.message_arg, "%s", name);
+  msg_arg(g_units.message_arg);
   return report_code(code, line);
 }
 
@@ -231,8 +229,8 @@ int read_result_type(int line) {
   if (after != ';' && after != kEof) unread_char();
   int word = type_lookup(type, has_width ? width : nullptr, kClsFuncResult);
   if (word < 0) {
-    std::snprintf(g_arg, sizeof g_arg, "%s", type);
-    msg_arg(g_arg);
+    std::snprintf(g_units.message_arg, sizeof g_units.message_arg, "%s", type);
+    msg_arg(g_units.message_arg);
     return report_code(word, line);
   }
   return word;
@@ -272,11 +270,7 @@ int read_local_sections(int kind) {
     if (modifiers < 0) modifiers = 0;
     int r = h.read_list_section(cls, modifiers, context);
     if (r == kFatal) return kFatal;
-    if (r < 0) {
-      report_code(r, current_line());
-    } else {
-      check_statement_end();
-    }
+    if (r >= 0) check_statement_end();
   }
 }
 

@@ -1,8 +1,8 @@
 // The word reader's modes and limits, the plain word readers, the name text, CASE labels.
 #include <string>
 
-#include "reader_fixture.h"
 #include "core/message_codes.h"
+#include "reader_fixture.h"
 
 using namespace lumo;
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "units_fixture.h"
 #include "core/message_codes.h"
+#include "units_fixture.h"
 
 namespace lumo {
 namespace {
