@@ -45,6 +45,8 @@ int standin_post_check() {
 
 StatementHooks g_hooks = {standin_block_call, standin_function_call, standin_post_check};
 
+const char* const kBooleanWords[] = {"TRUE", "FALSE", "HIGH", "LOW"};
+
 const char* const kStructureWords[] = {"IF", "THEN", "ELSIF", "ELSE", "END_IF", "CASE", "OF",
                                        "END_CASE", "END_PROGRAM"};
 
@@ -95,6 +97,21 @@ bool join_member(char* word, int size) {
   std::snprintf(word + used, static_cast<size_t>(size) - used, ".%s", member);
   replace_qualified_name(word, size);
   return true;
+}
+
+// A label list begins with a constant: a digit, a sign, or one of the Boolean words. Other
+// statements are not read twice.
+bool may_start_label(int c) {
+  if ((c >= '0' && c <= '9') || c == '+' || c == '-') return true;
+  char word[kWordLimitStatement + 2];
+  if (peek_word(word, sizeof word, kWordLimitStatement) != kWordRead) return false;
+  for (const char* b : kBooleanWords) {
+    if (std::strncmp(word, b, std::strlen(b)) == 0 &&
+        (word[std::strlen(b)] == '\0' || word[std::strlen(b)] == ',')) {
+      return true;
+    }
+  }
+  return false;
 }
 
 int form_end_missing(int form) { return form == kFormCondition ? kE031 : kE033; }
@@ -215,7 +232,10 @@ void statements_reset() {
 
 void begin_body() {
   g_stmt.level = 0;
-  g_stmt.levels[0] = Level{};
+  g_stmt.levels[0].kind = kLevelBody;
+  g_stmt.levels[0].selector_class = kSelectorNone;
+  g_stmt.levels[0].tail = nullptr;
+  g_stmt.levels[0].branch = 0;
   g_stmt.structure_number = 1;
   g_stmt.root = nullptr;
   g_stmt.branch_top = 0;
@@ -231,12 +251,14 @@ int compile_statement(int flags) {
   unread_char();
   SourcePos start = source_tell();
   int line = current_line();
-  char list[kLabelListSize];
-  const int labels = read_case_label_list(list, sizeof list);
-  if (labels == 1) return compile_label(list, line);
-  if (labels < 0) {
-    skip_statement_end();
-    return 0;
+  if (may_start_label(c)) {
+    char list[kLabelListSize];
+    const int labels = read_case_label_list(list, sizeof list);
+    if (labels == 1) return compile_label(list, line);
+    if (labels < 0) {
+      skip_statement_end();
+      return 0;
+    }
   }
   if (g_stmt.level > 0) {
     StmtNode* node = new_node(kNodePlain, line);

@@ -22,7 +22,9 @@ ExprScratch& X() { return g_stmt.expr; }
 // Splits the statement text at its blanks. False (E003) when the text holds more tokens than fit.
 bool split_tokens(const char* text) {
   ExprScratch& x = X();
-  std::snprintf(x.words, sizeof x.words, "%s", text);
+  const size_t length = std::strlen(text);
+  if (length >= sizeof x.words) return false;
+  std::memcpy(x.words, text, length + 1);
   x.token_count = 0;
   x.position = 0;
   char* p = x.words;
@@ -54,11 +56,21 @@ bool starts_letter(const char* w) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// Whether `token` can be an operator spelling at all: a word of at most three letters that
+// starts like OR, XOR, AND, NOT, DIV or MOD, or a token of operator characters. Names and
+// constants are passed over without a table lookup.
+bool may_be_operator(const char* token) {
+  if (starts_letter(token)) {
+    return token[1] != '\0' && (token[2] == '\0' || token[3] == '\0') &&
+           std::strchr("OoXxAaNnDMm", token[0]) != nullptr;
+  }
+  return is_operator_start(static_cast<unsigned char>(token[0]));
+}
+
 // The binary operator spelt `token` for the expression's kind, or null. Words spelt with
 // letters are looked up only when they can be one of the operator words.
 const OperatorRow* binary_operator(const char* token) {
-  if (token == nullptr) return nullptr;
-  if (starts_letter(token) && std::strlen(token) > 3) return nullptr;
+  if (token == nullptr || !may_be_operator(token)) return nullptr;
   const OperatorRow* row = find_operator(token, X().kind);
   if (row == nullptr || row->arity != kArityBinary) return nullptr;
   if (row->code == kOpComma || row->code == kOpAssign) return nullptr;
@@ -66,8 +78,7 @@ const OperatorRow* binary_operator(const char* token) {
 }
 
 const OperatorRow* prefix_operator(const char* token) {
-  if (token == nullptr) return nullptr;
-  if (starts_letter(token) && std::strlen(token) > 3) return nullptr;
+  if (token == nullptr || !may_be_operator(token)) return nullptr;
   if (const OperatorRow* unary = find_unary_operator(token, X().kind)) return unary;
   const OperatorRow* row = find_operator(token, X().kind);
   if (row != nullptr && row->code == kOpNot) return row;

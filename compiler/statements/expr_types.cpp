@@ -229,6 +229,12 @@ int selector_class_of(const WidthScan& s) {
   return kSelectorInteger;
 }
 
+// The statement text as a message shows it: without its last blank, cut to its first part.
+void shown_text(const char* text, char* shown, size_t size) {
+  std::snprintf(shown, size, "%s", text);
+  if (const size_t n = std::strlen(shown); n > 0 && shown[n - 1] == ' ') shown[n - 1] = '\0';
+}
+
 // The width and sign checks of an assignment (W501, S501, E103). False after E103.
 bool check_target(int target, const ExprTypes& e, bool sign_info, const char* text, int line) {
   const Symbol& v = sym(target);
@@ -237,8 +243,6 @@ bool check_target(int target, const ExprTypes& e, bool sign_info, const char* te
   const int target_sign = signedness_of_type(code);
   const bool auxiliary = v.cls == kClsAuxiliary;
   char shown[kStatementTextShown + 1];
-  std::snprintf(shown, sizeof shown, "%s", text);
-  if (const size_t n = std::strlen(shown); n > 0 && shown[n - 1] == ' ') shown[n - 1] = '\0';
   if (target_sign != 0 && sign_info) {
     if (e.is_signed != (target_sign > 0)) {
       msg_args(type_name(e.result_type), v.name, type_name(code));
@@ -247,6 +251,7 @@ bool check_target(int target, const ExprTypes& e, bool sign_info, const char* te
     }
   } else if (width < e.width) {
     if (code == kTypeBit || code == kTypeBool) {
+      shown_text(text, shown, sizeof shown);
       msg_arg(shown);
       report_at(kE103, line);
       return false;
@@ -259,6 +264,7 @@ bool check_target(int target, const ExprTypes& e, bool sign_info, const char* te
     report_at(kW501, line);
   }
   if (auxiliary && e.result_type != code) {
+    shown_text(text, shown, sizeof shown);
     msg_arg(shown);
     report_at(kE103, line);
     return false;

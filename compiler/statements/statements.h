@@ -67,7 +67,7 @@ struct StmtNode {
   const SeqEntry* value;       // right side of an assignment
   const SeqEntry* condition;   // IF / ELSIF condition or CASE selector
   int label_count;
-  int64_t labels[kCaseLabelEntryValues];
+  int64_t* labels;             // label_count values, on the nodes that start a CASE branch
   uint32_t label_flags;        // kEntryConstant and the selector's value-kind bits
   int selector_class;
   int sequence_number;         // -1 none

@@ -91,10 +91,6 @@ struct StatementState {
   int candidates[kBranchListMax];
   int candidate_top;
   uint32_t run_assignments[kSymbolCapacity / 16 + 1];  // run-wide assignment array
-  const uint32_t* words_block;  // the table block whose array size `words` holds
-  size_t words_total;
-  int words_first;
-  int words;
   // The statement area: nodes, sequences and lists, never freed during a run.
   AreaChunk* area;
   long area_bytes;

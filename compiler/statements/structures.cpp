@@ -136,6 +136,22 @@ int close_structure() {
 
 // ---- levels ------------------------------------------------------------------------------------
 
+// Clears a level for a new structure; its label set is only emptied (it is large).
+void clear_level(Level* level) {
+  level->structure = nullptr;
+  level->last_alternative = nullptr;
+  level->tail = nullptr;
+  level->label_kind = 0;
+  level->label_min = 0;
+  level->label_max = 0;
+  level->labels_allowed = false;
+  level->warned_full = false;
+  level->branch = 0;
+  level->alternatives = 0;
+  level->has_else = false;
+  level->list_begin = g_stmt.branch_top;
+}
+
 // Opens the level of a new structure around `node` (E003 when nested too deep or, at the top,
 // when the structure counter is exhausted). The node is the appended statement node inside a
 // structure, or a new root at level 0. Null after a reported error.
@@ -160,7 +176,7 @@ StmtNode* open_structure_node(int kind, int node_kind, int line) {
   }
   const int inherited = current_level()->selector_class;
   Level* level = &g_stmt.levels[++g_stmt.level];
-  *level = Level{};
+  clear_level(level);
   level->kind = kind;
   level->structure = node;
   level->last_alternative = node;
@@ -403,8 +419,12 @@ int compile_label(const char* list, int line) {
     if (r < 0) result = 0;
     if (r == kE998) break;
   }
+  if (entry.count > 0) {
+    node->labels = static_cast<int64_t*>(area_alloc(static_cast<long>(sizeof(int64_t)) * entry.count));
+    if (node->labels == nullptr) return kFatal;
+    std::memcpy(node->labels, entry.values, sizeof(int64_t) * static_cast<size_t>(entry.count));
+  }
   node->label_count = entry.count;
-  for (int i = 0; i < entry.count; ++i) node->labels[i] = entry.values[i];
   node->label_flags = kEntryConstant | level->label_kind;
   StmtNode* after = new_node(kNodePlain, line);
   if (after == nullptr) return kFatal;

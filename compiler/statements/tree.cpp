@@ -15,7 +15,7 @@ namespace lumo {
 namespace {
 
 constexpr long kAlignment = 8;
-constexpr int kVariablesPerWord = 16;  // two bits per variable in an assignment array
+constexpr int kVariablesPerWord = kRecordsPerAssignWord;
 constexpr uint32_t kReadCode = 1;
 
 AreaChunk* new_chunk(long bytes) {
@@ -37,30 +37,6 @@ void mark_read(uint32_t* array, int words, int variable) {
   const int word = variable / kVariablesPerWord;
   if (word >= words) return;
   array[word] |= kReadCode << (2 * (variable % kVariablesPerWord));
-}
-
-// Words of each assignment array of table `t`: the arrays of records first..last are (last + 1) + 1
-// words each, so the block holds words * (words - 1 - first) of them.
-int assignment_array_words(const SymbolTable* t) {
-  if (t->assign_block == nullptr) return 0;
-  if (g_stmt.words_block == t->assign_block && g_stmt.words_total == t->assign_block_words &&
-      g_stmt.words_first == t->first_user) {
-    return g_stmt.words;
-  }
-  const long total = static_cast<long>(t->assign_block_words);
-  const long first = t->first_user;
-  int words = 0;
-  for (long w = first + 2; w <= t->capacity + 1; ++w) {
-    if (w * (w - 1 - first) >= total) {
-      if (w * (w - 1 - first) == total) words = static_cast<int>(w);
-      break;
-    }
-  }
-  g_stmt.words_block = t->assign_block;
-  g_stmt.words_total = t->assign_block_words;
-  g_stmt.words_first = t->first_user;
-  g_stmt.words = words;
-  return words;
 }
 
 }  // namespace
@@ -148,7 +124,7 @@ void record_assignment(const SeqEntry* sequence, int variable) {
   SymbolTable* t = symtab_current();
   if (variable >= t->count) return;
   uint32_t* own = t->records[variable].assign_array;
-  const int own_words = own != nullptr ? assignment_array_words(t) : 0;
+  const int own_words = own != nullptr ? t->assign_words : 0;
   const int run_words = static_cast<int>(sizeof g_stmt.run_assignments / sizeof(uint32_t));
   for (const SeqEntry* e = sequence; e->code != 0 || e->flags != 0; ++e) {
     if ((e->flags & kEntryVariable) == 0) continue;
