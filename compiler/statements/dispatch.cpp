@@ -47,8 +47,8 @@ StatementHooks g_hooks = {standin_block_call, standin_function_call, standin_pos
 
 const char* const kBooleanWords[] = {"TRUE", "FALSE", "HIGH", "LOW"};
 
-const char* const kStructureWords[] = {"IF", "THEN", "ELSIF", "ELSE", "END_IF", "CASE", "OF",
-                                       "END_CASE", "END_PROGRAM"};
+const char* const kStructureWords[] = {"IF", "ELSIF", "ELSE", "END_IF", "CASE", "END_CASE",
+                                       "END_PROGRAM"};
 
 // ---- the configuration setting ----------------------------------------------------------------------
 
@@ -241,7 +241,7 @@ void begin_body() {
   g_stmt.branch_top = 0;
   g_stmt.candidate_top = 0;
   std::memset(g_stmt.branch_of, 0, sizeof g_stmt.branch_of);
-  std::memset(g_stmt.count_owner, 0, sizeof g_stmt.count_owner);
+  std::memset(g_stmt.candidate_slot, 0xff, sizeof g_stmt.candidate_slot);
 }
 
 int compile_statement(int flags) {

@@ -81,14 +81,15 @@ struct StatementState {
   // Per variable of the current table.
   StmtNode* chain_of[kSymbolCapacity];
   int branch_of[kSymbolCapacity];      // serial of the branch that assigns the variable
-  int count_owner[kSymbolCapacity];    // structure serial that `alt_count` belongs to
-  int alt_count[kSymbolCapacity];      // alternatives that assign the variable completely
+  int candidate_slot[kSymbolCapacity]; // the variable's entry among the candidates
   // The variables of the open alternatives (with "completely assigned" marks), and the
   // variables of the open structures.
   int branch_list[kBranchListMax];
   uint8_t branch_complete[kBranchListMax];
   int branch_top;
   int candidates[kBranchListMax];
+  int candidate_count[kBranchListMax];  // alternatives that assign the candidate completely
+  int candidate_prev[kBranchListMax];   // the variable's entry in an enclosing structure
   int candidate_top;
   uint32_t run_assignments[kSymbolCapacity / 16 + 1];  // run-wide assignment array
   // The statement area: nodes, sequences and lists, never freed during a run.

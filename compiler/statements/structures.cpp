@@ -32,15 +32,31 @@ Level* current_level() { return &g_stmt.levels[g_stmt.level]; }
 void close_alternative(Level* level, bool counted) {
   for (int i = level->list_begin; i < g_stmt.branch_top; ++i) {
     const int v = g_stmt.branch_list[i];
-    if (g_stmt.count_owner[v] != level->structure_serial) {
-      g_stmt.count_owner[v] = level->structure_serial;
-      g_stmt.alt_count[v] = 0;
-      if (g_stmt.candidate_top < kBranchListMax) g_stmt.candidates[g_stmt.candidate_top++] = v;
+    int slot = g_stmt.candidate_slot[v];
+    const bool own = slot >= level->candidate_begin && slot < g_stmt.candidate_top &&
+                     g_stmt.candidates[slot] == v;
+    if (!own) {
+      if (g_stmt.candidate_top >= kBranchListMax) continue;
+      const int fresh = g_stmt.candidate_top++;
+      g_stmt.candidates[fresh] = v;
+      g_stmt.candidate_count[fresh] = 0;
+      g_stmt.candidate_prev[fresh] = slot;
+      g_stmt.candidate_slot[v] = fresh;
+      slot = fresh;
     }
-    if (g_stmt.branch_complete[i]) g_stmt.alt_count[v]++;
+    if (g_stmt.branch_complete[i]) g_stmt.candidate_count[slot]++;
   }
   if (counted || g_stmt.branch_top > level->list_begin) level->alternatives++;
   g_stmt.branch_top = level->list_begin;
+}
+
+// Drops the candidates of a closed structure; each variable gets back its entry of the
+// enclosing structure.
+void drop_candidates(int begin) {
+  for (int i = g_stmt.candidate_top - 1; i >= begin; --i) {
+    g_stmt.candidate_slot[g_stmt.candidates[i]] = g_stmt.candidate_prev[i];
+  }
+  g_stmt.candidate_top = begin;
 }
 
 // ---- the tree walk of a finished structure ------------------------------------------------------
@@ -115,21 +131,20 @@ int close_structure() {
   g_stmt.level--;
   if (g_stmt.level > 0) {
     for (int i = begin; i < end; ++i) {
-      const int v = g_stmt.candidates[i];
-      note_assigned(v, level->has_else && g_stmt.alt_count[v] == level->alternatives);
+      note_assigned(g_stmt.candidates[i],
+                    level->has_else && g_stmt.candidate_count[i] == level->alternatives);
     }
-    g_stmt.candidate_top = begin;
+    drop_candidates(begin);
     return 1;
   }
   for (int i = begin; i < end; ++i) {
-    const int v = g_stmt.candidates[i];
-    if (level->has_else && g_stmt.alt_count[v] == level->alternatives) {
-      Symbol& s = sym(v);
+    if (level->has_else && g_stmt.candidate_count[i] == level->alternatives) {
+      Symbol& s = sym(g_stmt.candidates[i]);
       s.state = (s.state & ~kStateBits) | kStateComplete;
     }
   }
   const int r = finish_top_level(structure, begin, end);
-  g_stmt.candidate_top = begin;
+  drop_candidates(begin);
   g_stmt.root = nullptr;
   return r;
 }
