@@ -115,6 +115,7 @@ void release_assign_block(SymbolTable* t) {
   std::free(t->assign_block);
   t->assign_block = nullptr;
   t->assign_block_words = 0;
+  t->assign_words = 0;
 }
 
 void free_record_texts(Symbol& s) {
@@ -401,6 +402,7 @@ int allocate_assignment_arrays(int first, int last) {
   t->assign_block = static_cast<uint32_t*>(std::calloc(total, sizeof(uint32_t)));
   if (!t->assign_block) return no_memory();
   t->assign_block_words = total;
+  t->assign_words = static_cast<int>(words);
   for (int i = first; i <= last; ++i) {
     t->records[i].assign_array = t->assign_block + words * static_cast<size_t>(i - first);
   }

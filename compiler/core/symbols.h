@@ -128,6 +128,8 @@ struct Symbol {
 inline int type_code(const Symbol& s) { return static_cast<int>(s.type_word & 0xff); }
 inline int type_slot(const Symbol& s) { return static_cast<int>((s.type_word >> 24) & 0xff); }
 
+constexpr int kRecordsPerAssignWord = 16;  // two bits per record in an assignment array
+
 struct VarNode;  // node of the variable chain that the output generators walk
 
 // A symbol table: the program's (first user index 62) or a unit's local one (first user 0).
@@ -139,6 +141,7 @@ struct SymbolTable {
   struct SymbolIndex* index;  // case-insensitive hash index, owned
   uint32_t* assign_block;     // one zeroed block holding the records' assignment arrays, owned
   size_t assign_block_words;
+  int assign_words;           // words of each record's assignment array
 };
 
 // The current-table context: every operation below works on this table.
@@ -210,7 +213,8 @@ void rename_symbol(int index, const char* name);           // keeps the index in
 
 void reset_synthesis_fields(int index, bool full);
 // One zeroed block for all arrays of the range (replacing those of an earlier call on the
-// table); pages that are never written cost no memory.
+// table); pages that are never written cost no memory. Each array has (last + 1) + 1 words; the
+// statement compiler keeps two bits per record in it, record v in word v / 16.
 int allocate_assignment_arrays(int first, int last);       // 1 or kFatal
 // The assignment array of one record created after the block (a generated variable): (record
 // count + 1) + 1 zeroed words of its own. 1 or kFatal (E802 reported).

@@ -14,15 +14,25 @@
 //   3 program units          unit_pass                    units/units.cpp            unit names
 //   4 declarations           declaration_pass             declarations/dispatch.cpp  symbol table,
 //                                                                                    pins, comm
-//   5 configuration          configuration_pass           statements/config_pass.cpp timer, counter
+//   5 variable chain         build_variable_chain         statements/tree.cpp        chain nodes
+//   6 configuration          configuration_pass           statements/config_pass.cpp timer, counter
 //                                                                                    and signal
 //                                                                                    settings,
 //                                                                                    auxiliaries,
 //                                                                                    run-time values
-//   6 end of the front end   declarations_allow_going_on  driver/mainpath.cpp        W041 / E901
-//   7 output files           create_output_files          driver/mainpath.cpp        .vhd .mem
+//   7 end of the front end   declarations_allow_going_on  driver/mainpath.cpp        W041 / E901
+//   8 output files           create_output_files          driver/mainpath.cpp        .vhd .mem
 //                                                                                    .netinfo .scn
 //                                                                                    .pin (E806)
+//   9 chain completed        append_missing_chain_nodes   statements/config.cpp      nodes of the
+//                                                                                    records made
+//                                                                                    since
+//  10 statement scan         scan_program ->              driver/scan.cpp,           statement
+//                            compile_statement            statements/dispatch.cpp    tree, states
+//                                                                                    E032 / E034
+//  11 finalising             finalise_variables           statements/dispatch.cpp    W122 / E241
+//  12 post-check             statement_hooks().post_check statements/dispatch.cpp    -1000 exit
+//                                                         (stand-in)                 on errors
 //
 // The legacy models take run_legacy_path instead (its phases: legacy/legacy.h).
 #pragma once

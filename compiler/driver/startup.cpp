@@ -21,6 +21,7 @@
 #include "outputs/names.h"
 #include "reader/reader.h"
 #include "statements/config.h"
+#include "statements/statements.h"
 #include "synthesis/synthesis.h"
 #include "units/library.h"
 #include "units/listing.h"
@@ -243,8 +244,8 @@ int derive_install_root(const char* program, char* root, char* library_folder) {
 using ModuleReset = void (*)();
 const ModuleReset kModuleResets[] = {
     settings_reset, messages_reset,     symbols_reset,  log_reset,    reader_reset,    libraries_reset,
-    units_reset,    declarations_reset, config_reset,   mainpath_reset, legacy_reset,
-    synthesis_reset,
+    units_reset,    declarations_reset, mainpath_reset, legacy_reset, synthesis_reset,
+    statements_reset, config_reset,
 };
 
 void reset_all_modules() {

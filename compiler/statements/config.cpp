@@ -10,7 +10,10 @@
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "outputs/names.h"
+#include "reader/operators.h"
 #include "reader/reader.h"
+#include "statements/expr.h"
+#include "statements/statements_internal.h"
 
 namespace lumo {
 
@@ -85,16 +88,13 @@ int fail_with(int code, int line, const char* text) {
 
 // ---- the value text ----------------------------------------------------------------------------
 
-// The value text: up to and including the statement's ';' (comments dropped), leading and
-// trailing white space cut. 1, or kConfigFailed after E998 or E911.
-int read_value_text(int line) {
-  int stop = 0;
-  const int length = read_to_statement_end(g_config.text, sizeof g_config.text, false, &stop);
-  if (length < 0) return kConfigFailed;
-  if (stop != ';') return fail(kE911, line);
-  char* p = g_config.text;
-  while (*p && is_space(static_cast<unsigned char>(*p))) ++p;
-  std::memmove(g_config.text, p, std::strlen(p) + 1);
+// The value text: the statement's tokens up to and including its ';', each followed by one
+// blank (comments dropped, qualified run-time values replaced by their variables), the last
+// blank cut. 1, or kConfigFailed after a message of the statement reader.
+int read_value_text() {
+  if (read_statement_text(kFormAssignment, g_config.text, sizeof g_config.text) != 1) {
+    return kConfigFailed;
+  }
   size_t n = std::strlen(g_config.text);
   while (n > 0 && is_space(static_cast<unsigned char>(g_config.text[n - 1]))) --n;
   g_config.text[n] = '\0';
@@ -167,6 +167,27 @@ bool auxiliary_name(int variable, const char* member, int line, char* out) {
   return false;
 }
 
+// The chain node of a record made after the chain was built, appended at the chain's end.
+int append_chain_node(int variable) {
+  if (chain_node_of(variable) != nullptr) return 1;
+  const Symbol& s = sym(variable);
+  StmtNode* n = new_node(kNodePlain, s.decl_line);
+  if (n == nullptr) return kFatal;
+  std::snprintf(n->name, sizeof n->name, "%.*s", kChainNameSize - 1, s.name);
+  n->variable = variable;
+  VarNode* v = static_cast<VarNode*>(n);
+  SymbolContext& context = g_sym.current;
+  if (context.chain_tail != nullptr) {
+    context.chain_tail->next = v;
+    v->previous = context.chain_tail;
+  } else {
+    context.chain_head = v;
+  }
+  context.chain_tail = v;
+  g_stmt.chain_of[variable] = n;
+  return 1;
+}
+
 // Creates the auxiliary signal of `variable`'s `member`. Its index, 0 after a reported error,
 // or kFatal.
 int create_auxiliary(int variable, const char* member, int line) {
@@ -186,13 +207,31 @@ int create_auxiliary(int variable, const char* member, int line) {
   if (added != 1) return fail_with(added, line, name);
   Symbol& aux = sym(index);
   aux.flags |= kFlagAuxiliary;
-  aux.state = (aux.state & ~0xfu) | 1u;  // its one assignment is the condition
+  aux.state = (aux.state & ~kStateBits) | kStateComplete;  // its one assignment is the condition
   if (allocate_assignment_array(index) == kFatal) return kFatal;
-  if (g_config.hooks.append_chain_node && g_config.hooks.append_chain_node(index) == kFatal) {
-    return kFatal;
-  }
+  if (append_chain_node(index) == kFatal) return kFatal;
   ++g_config.auxiliaries;
   return index;
+}
+
+// The condition as the auxiliary's only assignment, at level 0: its value sequence on the
+// auxiliary's chain node, its operands in the assignment arrays. 1, 0 after a reported error,
+// kFatal.
+int compile_auxiliary(int aux, int line) {
+  ExprResult e{};
+  const int mask = compile_expression(kExprAssignment, line, aux, g_config.text, &e);
+  if (mask == 0) return 0;
+  if ((mask & (kMaskBit | kMaskBoolean)) == 0) return fail_with(kE103, line, g_config.text);
+  const SeqEntry* seq = keep_sequence(expression_sequence(), e.entries);
+  if (seq == nullptr) return kFatal;
+  StmtNode* node = chain_node_of(aux);
+  if (node != nullptr) {
+    node->variable = aux;
+    node->value = seq;
+    node->sequence_number = ++g_stmt.sequence_counter;
+  }
+  record_assignment(seq, aux);
+  return 1;
 }
 
 bool is_user_variable(int index) {
@@ -309,12 +348,9 @@ int configure_condition(int variable, int member, const char* word, int line) {
   int result = kConfigDone;
   if (group && apply_to_alias_group(variable, member, signal, line) != 1) result = kConfigFailed;
   if (!condition_is_bit(g_config.text)) return fail_with(kE103, line, g_config.text);
-  if (g_config.hooks.compile_auxiliary) {
-    const int compiled = g_config.hooks.compile_auxiliary(aux, g_config.text, line);
-    if (compiled == kFatal) return kFatal;
-    if (compiled != 1) return kConfigFailed;
-  }
-  return result;
+  const int compiled = compile_auxiliary(aux, line);
+  if (compiled == kFatal) return kFatal;
+  return compiled == 1 ? result : kConfigFailed;
 }
 
 // ---- the recorded members ----------------------------------------------------------------------
@@ -470,7 +506,7 @@ bool member_allowed(int cls, int member) {
 
 // member := value member | table member
 int compile_configuration(int variable, const char* member, int line, int place) {
-  if (read_value_text(line) != 1) return kConfigFailed;
+  if (read_value_text() != 1) return kConfigFailed;
   const int cls = sym(variable).cls;
   const int value_member = value_member_code(member);
   if (value_member != kMemberNone) {
@@ -490,18 +526,22 @@ int compile_configuration(int variable, const char* member, int line, int place)
 }
 
 int compile_value_definition(int variable, int line, int place) {
-  if (read_value_text(line) != 1) return kConfigFailed;
+  if (read_value_text() != 1) return kConfigFailed;
   if (check_place(variable, place, line) != 1) return kConfigFailed;
   if (!member_allowed(sym(variable).cls, kMemberVardef)) return fail(kE116, line);
   return configure_value(variable, line);
 }
 
-void set_config_hooks(const ConfigHooks& hooks) { g_config.hooks = hooks; }
-
-void config_reset() {
-  const ConfigHooks hooks = g_config.hooks;
-  std::memset(&g_config, 0, sizeof g_config);
-  g_config.hooks = hooks;
+int append_missing_chain_nodes() {
+  SymbolTable* t = symtab_current();
+  for (int i = t->first_user; i < t->count; ++i) {
+    const Symbol& s = t->records[i];
+    if (s.name[0] == '\0' || s.cls == kClsFunction || s.cls == kClsLibFunction) continue;
+    if (append_chain_node(i) == kFatal) return kFatal;
+  }
+  return 1;
 }
+
+void config_reset() { std::memset(&g_config, 0, sizeof g_config); }
 
 }  // namespace lumo

@@ -5,7 +5,8 @@
 //
 // They are compiled by the configuration pass, which runs once over the program body between
 // the declaration part and the statement pass: clocks, resets, output enables and enables
-// become auxiliary signals (class 28) with the condition as their only assignment; values,
+// become auxiliary signals (class 28) whose only assignment is the condition, compiled by the
+// expression compiler onto the auxiliary's chain node; values,
 // modes, polarities, limits, pulse and pause times, debounce and delay times are recorded in
 // the variable's record (fields in core/symbols.h). The statement pass steps over them.
 #pragma once
@@ -47,34 +48,23 @@ int compile_configuration(int variable, const char* member, int line, int place)
 // `timer := value ;` or `counter := value ;` with the stream right after ":=" (member VARDEF).
 int compile_value_definition(int variable, int line, int place);
 
-// What the configuration needs from the statement compiler. Until it is installed, stand-ins
-// keep the pass working: auxiliary assignments are only marked complete, and the pass steps
-// over statements by itself.
-struct ConfigHooks {
-  // Compiles `text` as the right side of an assignment to the auxiliary signal `aux` at level
-  // 0 (its value sequence on its chain node, assignment-array recording). 1, 0 after a
-  // reported error, kFatal.
-  int (*compile_auxiliary)(int aux, const char* text, int line);
-  // Gives a variable created after the variable chain was built its chain node. 1 or kFatal.
-  int (*append_chain_node)(int variable);
-  // One statement in the configuration setting, from the read position: 1 compiled or stepped
-  // over, 0 after a reported error (the stream after the statement), kFatal.
-  int (*statement)();
-};
-void set_config_hooks(const ConfigHooks& hooks);
+// Gives every record created after the variable chain was built (auxiliary signals, run-time
+// value variables) its chain node, in table order. 1, or kFatal (E802 reported).
+int append_missing_chain_nodes();
 
-// The configuration pass from the read position (the first word after the declaration part):
-// statement after statement up to END_PROGRAM (E004 without line when the file ends first),
-// then the run-time value variables of the timers; the read position and line are put back
-// where the pass began. 1, or kFatal.
+// The configuration pass from the read position (the first word after the declaration part),
+// with the variable chain already built: statement after statement up to END_PROGRAM (E004
+// without line when the file ends first), following the IF and CASE structures and stepping
+// over every statement that is no configuration statement; then the run-time value variables
+// of the timers and their chain nodes. The read position and line are put back where the pass
+// began, for the statement pass. 1, or kFatal.
 int configuration_pass();
 
 // Run state of the configuration (reset by config_reset()).
 struct ConfigState {
-  ConfigHooks hooks;
-  int depth;                            // open IF / CASE structures seen by the stand-in pass
+  int depth;                            // open IF / CASE structures of the pass
   int auxiliaries;                      // auxiliary signals created in this run
-  char text[kConfigTextMax + 1];        // the value text of the statement being compiled
+  char text[kStatementTextMax + 1];     // the value text of the statement being compiled
 };
 extern ConfigState g_config;
 

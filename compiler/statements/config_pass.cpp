@@ -1,8 +1,7 @@
 // The configuration pass: every configuration statement of the program body, before the
-// statement pass. Until the statement compiler is installed (ConfigHooks::statement), the pass
-// steps over the statements by itself: it follows the IF and CASE structures (for E138) and
-// hands configuration statements to compile_configuration / compile_value_definition; every
-// other statement is stepped over quietly, for the statement pass to judge.
+// statement pass. It follows the IF and CASE structures (for E138) and hands configuration
+// statements to compile_configuration / compile_value_definition; every other statement is
+// stepped over quietly, for the statement pass to judge.
 #include <cstring>
 
 #include "core/chars.h"
@@ -96,10 +95,10 @@ bool step_structure_word(const char* word, int* result) {
          std::strcmp(word, "#ENDNOMIN") == 0;
 }
 
-// One statement in the configuration setting (the stand-in of the statement compiler).
+// One statement in the configuration setting.
 int step_statement() {
   if (skip_white_space_and_separators() == kEof) return kStepEof;
-  char labels[kConfigTextMax + 1];
+  char labels[kConfigLabelListMax + 1];
   const int label = read_case_label_list(labels, sizeof labels);
   if (label == 1) return 1;
   if (label == kEof) return kStepEof;
@@ -135,7 +134,7 @@ int configuration_pass() {
       break;
     }
     const SourcePos before = source_tell();
-    const int r = g_config.hooks.statement ? g_config.hooks.statement() : step_statement();
+    const int r = step_statement();
     if (r == kFatal) return kFatal;
     if (r == kStepEof) {
       report_code(kE004, -1);
@@ -146,7 +145,8 @@ int configuration_pass() {
   }
   const int created = create_runtime_value_variables();
   source_seek(start);
-  return created == kFatal ? kFatal : 1;
+  if (created == kFatal) return kFatal;
+  return append_missing_chain_nodes();
 }
 
 }  // namespace lumo

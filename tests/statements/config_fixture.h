@@ -11,12 +11,19 @@
 #include "../declarations/decl_fixture.h"
 #include "declarations/timers.h"
 #include "statements/config.h"
+#include "statements/statements.h"
 
 class ConfigTest : public DeclTest {
  protected:
   void SetUp() override {
     DeclTest::SetUp();
+    lumo::statements_reset();
+    lumo::install_statement_hooks();
     lumo::config_reset();
+  }
+  void TearDown() override {
+    lumo::statements_reset();
+    DeclTest::TearDown();
   }
 
   static std::string program(const std::string& body, const std::string& more_decls = "") {
@@ -28,11 +35,15 @@ class ConfigTest : public DeclTest {
            "VAR_COUNTER C1; END_VAR;\n" + body + "\nEND_PROGRAM\n";
   }
 
-  // Declarations, then the configuration pass; answers the pass's result (or the declaration
-  // pass's when it did not read a program).
+  // Declarations, the variable chain, then the configuration pass as the driver runs them;
+  // answers the pass's result (or the declaration pass's when it did not read a program).
   int configure(const std::string& body, const std::string& more_decls = "") {
-    const int declared = compile(program(body, more_decls));
+    return configure_source(program(body, more_decls));
+  }
+  int configure_source(const std::string& source) {
+    const int declared = compile(source);
     if (declared != lumo::kDeclProgram) return declared;
+    if (lumo::build_variable_chain(-1) != 1) return -1;
     return lumo::configuration_pass();
   }
 };

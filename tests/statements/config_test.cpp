@@ -89,12 +89,8 @@ TEST_P(ConfigMessages, OnTheirLines) {
 INSTANTIATE_TEST_SUITE_P(Kq3, ConfigMessages, ::testing::ValuesIn(kMessageCases));
 
 TEST_F(ConfigTest, EndOfFileWithoutEndProgram) {
-  lumo_test::write_file(dir_ + "/t.lqs",
-                        "PROGRAM p\nPLC_TYPE = \"KQ3\";\nVAR_TIMER T1; END_VAR;\nT1 := 5 ms;\n");
-  ASSERT_EQ(1, source_open((dir_ + "/t.lqs").c_str()));
-  ASSERT_EQ(1, unit_pass());
-  ASSERT_EQ(kDeclProgram, declaration_pass());
-  EXPECT_EQ(1, configuration_pass());
+  EXPECT_EQ(1, configure_source("PROGRAM p\nPLC_TYPE = \"KQ3\";\nVAR_TIMER T1; END_VAR;\n"
+                                "T1 := 5 ms;\n"));
   EXPECT_EQ("-:E004", codes());
   EXPECT_EQ(5000, var("T1")->vardef1);
 }
@@ -210,8 +206,7 @@ TEST_F(ConfigTest, AliasGroupClockReachesEveryMember) {
       "VAR_OUTPUT q1; q2; END_VAR;\nVAR g : BIT_ALIAS(2); END_VAR;\n"
       "VAR_ALIAS grp [q1, q2]; END_VAR;\n"
       "q2.CLK := a;\ngrp.CLK := a;\nEND_PROGRAM\n";
-  ASSERT_EQ(kDeclProgram, compile(source));
-  ASSERT_EQ(1, configuration_pass());
+  ASSERT_EQ(1, configure_source(source));
   const Symbol* grp = var("grp");
   ASSERT_NE(nullptr, grp);
   if (grp->type_word == kBitAliasTypeWord) {
@@ -261,8 +256,7 @@ TEST_F(ConfigTest, RuntimeValueNamesSkipTakenOnesAndCutLongNames) {
       "PROGRAM p\nPLC_TYPE = \"KQ3\";\nVAR T1_000 : INT; END_VAR;\n"
       "VAR_TIMER T1; LongTimerName16; END_VAR;\n"
       "T1.VAL := 5;\nLongTimerName16.VAL := 5;\nEND_PROGRAM\n";
-  ASSERT_EQ(kDeclProgram, compile(source));
-  ASSERT_EQ(1, configuration_pass());
+  ASSERT_EQ(1, configure_source(source));
   char alias[kAliasNameSize] = {};
   ASSERT_EQ(1, alias_of("T1.VAL", alias));
   EXPECT_STREQ("T1_001", alias);
