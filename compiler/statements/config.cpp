@@ -532,6 +532,36 @@ int compile_value_definition(int variable, int line, int place) {
   return configure_value(variable, line);
 }
 
+int runtime_value_left_side(const char* name, int line) {
+  const SourcePos before_dot = source_tell();
+  read_char();  // '.'
+  char member[kWordLimitMember + 1] = {};
+  skip_blanks();
+  int n = 0;
+  for (int c = peek_char(); c != kEof && (is_alnum(c) || c == '_'); c = peek_char()) {
+    read_char();
+    if (n < kWordLimitMember) member[n++] = static_cast<char>(c);
+  }
+  member[n] = '\0';
+  if (value_member_code(member) == kMemberNone) {
+    source_seek(before_dot);
+    return 0;
+  }
+  char qualified[kQualifiedNameSize + kWordLimitMember + 2];
+  std::snprintf(qualified, sizeof qualified, "%s.%s", name, member);
+  char alias[kAliasNameSize] = {};
+  const int variable = alias_of(qualified, alias) == 1 ? find_symbol(alias) : 0;
+  if (variable <= 0) {
+    fail(kE116, line);
+    return -1;
+  }
+  if (skip_white_space() != ':' || read_char() != '=') {
+    fail(kE071, line);
+    return -1;
+  }
+  return variable;
+}
+
 int append_missing_chain_nodes() {
   SymbolTable* t = symtab_current();
   for (int i = t->first_user; i < t->count; ++i) {

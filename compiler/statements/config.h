@@ -48,6 +48,13 @@ int compile_configuration(int variable, const char* member, int line, int place)
 // `timer := value ;` or `counter := value ;` with the stream right after ":=" (member VARDEF).
 int compile_value_definition(int variable, int line, int place);
 
+// The statement pass, at the '.' after a left-side name: a run-time value member (VAL,
+// VAL_PULSE, VAL_PAUSE) is read with the ":=" after it, and the generated variable it stands
+// for is answered; any other member answers 0 with nothing consumed (a configuration
+// statement, stepped over). A run-time value that has no generated variable (VAL on a pulse
+// timer, VAL_PULSE on another) reports E116, as does a missing ":=" E071; both answer -1.
+int runtime_value_left_side(const char* name, int line);
+
 // Gives every record created after the variable chain was built (auxiliary signals, run-time
 // value variables) its chain node, in table order. 1, or kFatal (E802 reported).
 int append_missing_chain_nodes();

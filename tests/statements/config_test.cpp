@@ -161,6 +161,31 @@ TEST_F(ConfigTest, RecordedFigures) {
     EXPECT_NE(nullptr, aux->assign_array) << name;
   }
   EXPECT_EQ(5, g_config.auxiliaries);
+
+  // The enable condition is the auxiliary's one assignment: its sequence on its own chain node
+  // (once), its operands a and b recorded in its assignment array.
+  const int enable = find_symbol("T1_EN");
+  const StmtNode* node = chain_node_of(enable);
+  ASSERT_NE(nullptr, node);
+  EXPECT_EQ(enable, node->variable);
+  ASSERT_NE(nullptr, node->value);
+  int operands = 0;
+  for (const SeqEntry* e = node->value; e->code != 0 || e->flags != 0; ++e) {
+    if (e->flags & kEntryVariable) {
+      EXPECT_TRUE(e->code == find_symbol("a") || e->code == find_symbol("b"));
+      ++operands;
+    }
+  }
+  EXPECT_EQ(2, operands);
+  for (const char* operand : {"a", "b"}) {
+    const int v = find_symbol(operand);
+    EXPECT_NE(0u, (sym(enable).assign_array[v / 16] >> (2 * (v % 16))) & 3u) << operand;
+  }
+  int nodes = 0;
+  for (const VarNode* n = g_sym.current.chain_head; n; n = static_cast<const VarNode*>(n->next)) {
+    if (n->variable == enable) ++nodes;
+  }
+  EXPECT_EQ(1, nodes);
 }
 
 struct NameCase {
