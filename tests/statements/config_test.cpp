@@ -228,18 +228,32 @@ TEST_F(ConfigTest, AllAuxiliaryNamesTakenGivesE811) {
 TEST_F(ConfigTest, AliasGroupClockReachesEveryMember) {
   const std::string source =
       "PROGRAM p\nPLC_TYPE = \"KQ3\";\nVAR_INPUT a; END_VAR;\n"
-      "VAR_OUTPUT q1; q2; END_VAR;\nVAR g : BIT_ALIAS(2); END_VAR;\n"
+      "VAR_OUTPUT q1; q2; END_VAR;\n"
       "VAR_ALIAS grp [q1, q2]; END_VAR;\n"
       "q2.CLK := a;\ngrp.CLK := a;\nEND_PROGRAM\n";
   ASSERT_EQ(1, configure_source(source));
   const Symbol* grp = var("grp");
   ASSERT_NE(nullptr, grp);
-  if (grp->type_word == kBitAliasTypeWord) {
-    EXPECT_EQ("8:E132", codes());
-    EXPECT_EQ(kConditionFromGroup, var("q1")->clock_link);
-    EXPECT_STREQ("grp_CL", var("q1")->clock_text);
-    EXPECT_EQ(kConditionOwn, var("q2")->clock_link);
-  }
+  ASSERT_EQ(kBitAliasTypeWord, grp->type_word);
+  EXPECT_EQ("7:E132", codes());  // q2 has its own clock already
+  EXPECT_EQ(kConditionOwn, grp->clock_link);
+  EXPECT_EQ(kConditionFromGroup, var("q1")->clock_link);
+  EXPECT_STREQ("grp_CL", var("q1")->clock_text);
+  EXPECT_EQ(kConditionOwn, var("q2")->clock_link);
+  EXPECT_STREQ("q2_CL", var("q2")->clock_text);
+}
+
+// Every record in use: neither an auxiliary signal nor a run-time value variable is created,
+// and no alias entry names a variable that does not exist.
+TEST_F(ConfigTest, FullTableGivesE803) {
+  std::string names;
+  const int free_records = kSymbolsInUseMax - kFirstUserIndex - 9;  // 9 declared by program()
+  for (int i = 0; i < free_records; ++i) names += (i ? ", v" : " v") + std::to_string(i);
+  ASSERT_EQ(1, configure("T1.VAL := 5;\nq.OE := a;", names + " : BOOL;"));
+  EXPECT_EQ("9:E803 6:E803", codes());
+  EXPECT_EQ(kSymbolsInUseMax, symtab_current()->count);
+  char alias[kAliasNameSize] = {};
+  EXPECT_EQ(0, alias_of("T1.VAL", alias));
 }
 
 TEST_F(ConfigTest, RuntimeValueVariables) {
