@@ -173,8 +173,7 @@ void rename_symbol(int index, const char* name);           // keeps the index in
 
 void reset_synthesis_fields(int index, bool full);
 // One zeroed block for all arrays of the range (replacing those of an earlier call on the
-// table); pages that are never written cost no memory. Each array has (last + 1) + 1 words; the
-// statement compiler keeps two bits per record in it, record v in word v / 16.
+// table). Each array holds two bits for every record of the table, record v in word v / 16.
 int allocate_assignment_arrays(int first, int last);       // 1 or kFatal
 int make_unique_member_name(int index, const char* suffix, char* out);  // 1 or 0
 int alias_of(const char* qualified, char* out);            // 1 or 0

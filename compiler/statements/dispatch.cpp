@@ -103,6 +103,7 @@ bool join_member(char* word, int size) {
 // statements are not read twice.
 bool may_start_label(int c) {
   if ((c >= '0' && c <= '9') || c == '+' || c == '-') return true;
+  if (c != 'T' && c != 'F' && c != 'H' && c != 'L') return false;
   char word[kWordLimitStatement + 2];
   if (peek_word(word, sizeof word, kWordLimitStatement) != kWordRead) return false;
   for (const char* b : kBooleanWords) {
@@ -224,10 +225,22 @@ int next_word(char* buf, int size, int limit, int* line) {
   return read_word(buf, size, limit, kWordNames);
 }
 
+// Clears the run state. The expression scratch, the statement text and the branch lists are
+// work areas written before they are read, so they are left as they are (clearing them would
+// touch every page of them in every run).
 void statements_reset() {
   statements_free_area();
-  std::memset(&g_stmt, 0, sizeof g_stmt);
-  g_stmt.structure_number = 1;
+  g_stmt.level = 0;
+  g_stmt.root = nullptr;
+  g_stmt.sequence_counter = 0;
+  g_stmt.branch_counter = 0;
+  g_stmt.structure_serials = 0;
+  g_stmt.minimise_off = false;
+  g_stmt.branch_top = 0;
+  g_stmt.candidate_top = 0;
+  std::memset(g_stmt.chain_of, 0, sizeof g_stmt.chain_of);
+  std::memset(g_stmt.run_assignments, 0, sizeof g_stmt.run_assignments);
+  begin_body();
 }
 
 void begin_body() {
@@ -284,12 +297,15 @@ int compile_statement(int flags) {
     if (skip_white_space() != ';') unread_char();
     return 1;
   }
-  if (std::strcmp(first, "IF") == 0) return compile_if(line);
-  if (std::strcmp(first, "ELSIF") == 0) return compile_elsif(line);
-  if (std::strcmp(first, "ELSE") == 0) return compile_else(line);
-  if (std::strcmp(first, "END_IF") == 0) return compile_end_if(line);
-  if (std::strcmp(first, "CASE") == 0) return compile_case(line);
-  if (std::strcmp(first, "END_CASE") == 0) return compile_end_case(line);
+  // The structure words are written in capitals; other words are assignments.
+  if (first[0] == 'I' && std::strcmp(first, "IF") == 0) return compile_if(line);
+  if (first[0] == 'E') {
+    if (std::strcmp(first, "ELSIF") == 0) return compile_elsif(line);
+    if (std::strcmp(first, "ELSE") == 0) return compile_else(line);
+    if (std::strcmp(first, "END_IF") == 0) return compile_end_if(line);
+    if (std::strcmp(first, "END_CASE") == 0) return compile_end_case(line);
+  }
+  if (first[0] == 'C' && std::strcmp(first, "CASE") == 0) return compile_case(line);
   return compile_assignment(first, start, line);
 }
 
