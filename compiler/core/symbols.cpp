@@ -390,7 +390,9 @@ void reset_synthesis_fields(int index, bool full) {
 int allocate_assignment_arrays(int first, int last) {
   SymbolTable* t = symtab_current();
   release_assign_block(t);
-  const size_t words = static_cast<size_t>(last + 1) + 1;
+  // Two bits for every record the table can hold (record v in word v / 16): enough for any
+  // record, also one added later, and a fraction of a word per record and record.
+  const size_t words = static_cast<size_t>(t->capacity) / kRecordsPerAssignWord + 1;
   if (first < 0) first = 0;
   if (last >= t->capacity) last = t->capacity - 1;
   if (last < first) return 1;

@@ -213,8 +213,7 @@ void rename_symbol(int index, const char* name);           // keeps the index in
 
 void reset_synthesis_fields(int index, bool full);
 // One zeroed block for all arrays of the range (replacing those of an earlier call on the
-// table); pages that are never written cost no memory. Each array has (last + 1) + 1 words; the
-// statement compiler keeps two bits per record in it, record v in word v / 16.
+// table). Each array holds two bits for every record of the table, record v in word v / 16.
 int allocate_assignment_arrays(int first, int last);       // 1 or kFatal
 // The assignment array of one record created after the block (a generated variable): (record
 // count + 1) + 1 zeroed words of its own. 1 or kFatal (E802 reported).

@@ -45,8 +45,10 @@ int scan_program() {
   char word[kWordLimitStatement + 2];
   for (;;) {
     skip_between_statements();
-    if (peek_word(word, sizeof word, kWordLimitStatement) == kWordEof) break;
-    if (is_program_end(word)) {
+    if (peek_char() == kEof) break;
+    // Only a word beginning with 'E' can be the program's end.
+    if (peek_char() == 'E' && peek_word(word, sizeof word, kWordLimitStatement) == kWordRead &&
+        is_program_end(word)) {
       next_word(word, sizeof word, kWordLimitStatement);
       report_open_structure(current_line() - 1);
       return 1;

@@ -67,11 +67,59 @@ bool may_be_operator(const char* token) {
   return is_operator_start(static_cast<unsigned char>(token[0]));
 }
 
+// The operator rows by the first character of their spellings, so that a token is compared
+// with the few spellings that can match.
+constexpr int kRowsPerChar = 8;
+struct RowsByChar {
+  const OperatorRow* rows[256][kRowsPerChar];
+  int count[256];
+};
+
+void add_rows(RowsByChar* by, const OperatorRow* table, int n) {
+  for (int i = 0; i < n; ++i) {
+    for (const char* spelling : table[i].spellings) {
+      if (spelling == nullptr) continue;
+      const unsigned char c = static_cast<unsigned char>(spelling[0]);
+      bool present = false;
+      for (int k = 0; k < by->count[c]; ++k) present = present || by->rows[c][k] == &table[i];
+      if (!present && by->count[c] < kRowsPerChar) by->rows[c][by->count[c]++] = &table[i];
+    }
+  }
+}
+
+const RowsByChar& rows_by_char(bool unary) {
+  static const RowsByChar binary = [] {
+    RowsByChar by{};
+    add_rows(&by, kOperatorTable, kOperatorCount);
+    return by;
+  }();
+  static const RowsByChar prefix = [] {
+    RowsByChar by{};
+    add_rows(&by, kUnaryOperatorTable, kUnaryOperatorCount);
+    return by;
+  }();
+  return unary ? prefix : binary;
+}
+
+// The row of `token` for the expression's kind in the operator table (or the unary one).
+const OperatorRow* lookup_operator(const char* token, bool unary) {
+  const RowsByChar& by = rows_by_char(unary);
+  const unsigned char c = static_cast<unsigned char>(token[0]);
+  for (int k = 0; k < by.count[c]; ++k) {
+    const OperatorRow* row = by.rows[c][k];
+    if ((row->kinds & X().kind) == 0) continue;
+    for (const char* spelling : row->spellings) {
+      if (spelling != nullptr && std::strcmp(spelling, token) == 0) return row;
+    }
+  }
+  return nullptr;
+}
+
 // The binary operator spelt `token` for the expression's kind, or null. Words spelt with
 // letters are looked up only when they can be one of the operator words.
 const OperatorRow* binary_operator(const char* token) {
   if (token == nullptr || !may_be_operator(token)) return nullptr;
-  const OperatorRow* row = find_operator(token, X().kind);
+  const OperatorRow* row = lookup_operator(token, false);
   if (row == nullptr || row->arity != kArityBinary) return nullptr;
   if (row->code == kOpComma || row->code == kOpAssign) return nullptr;
   return row;
@@ -79,8 +127,8 @@ const OperatorRow* binary_operator(const char* token) {
 
 const OperatorRow* prefix_operator(const char* token) {
   if (token == nullptr || !may_be_operator(token)) return nullptr;
-  if (const OperatorRow* unary = find_unary_operator(token, X().kind)) return unary;
-  const OperatorRow* row = find_operator(token, X().kind);
+  if (const OperatorRow* unary = lookup_operator(token, true)) return unary;
+  const OperatorRow* row = lookup_operator(token, false);
   if (row != nullptr && row->code == kOpNot) return row;
   return nullptr;
 }

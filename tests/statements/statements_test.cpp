@@ -4,6 +4,7 @@
 #include <string>
 
 #include "stmt_fixture.h"
+#include "statements/expr.h"
 
 namespace {
 
@@ -179,5 +180,133 @@ TEST_F(StmtTest, AssignedInOutWithoutOutputEnable) {
   run("VAR_IN_OUT io; END_VAR; VAR_INPUT a; END_VAR;", "io := a;");
   EXPECT_EQ("-:E212 5:E241", codes());
 }
+
+}  // namespace
+
+namespace {
+
+std::string g_seen;  // the configuration statements the hook was handed
+
+int seen_configuration(int variable, bool in_structure, const lumo::SourcePos&) {
+  g_seen += std::string(g_seen.empty() ? "" : " ") + lumo::sym(variable).name +
+            (in_structure ? "/in" : "/top");
+  lumo::skip_to_statement_end();
+  lumo::read_char();
+  return 1;
+}
+
+TEST_F(StmtTest, ConfigurationPassHandsOnlyConfigurationStatementsToItsHook) {
+  lumo_test::write_file(dir_ + "/t.lqs",
+                        std::string("PROGRAM p\nPLC_TYPE = \"KQ3\";\n") + kDecls +
+                            "\nq.CLK := a;\nIF a THEN\nk.RE := b;\nx := 1;\nELSE\nCASE x OF\n"
+                            "1: y := 2;\nEND_CASE;\nEND_IF;\nt.CLK := a;\nEND_PROGRAM\n");
+  ASSERT_EQ(1, lumo::source_open((dir_ + "/t.lqs").c_str()));
+  ASSERT_EQ(1, lumo::unit_pass());
+  ASSERT_EQ(lumo::kDeclProgram, lumo::declaration_pass());
+  lumo::StatementHooks hooks{};
+  hooks.configuration_statement = seen_configuration;
+  lumo::set_statement_hooks(hooks);
+  g_seen.clear();
+  char word[32];
+  for (int i = 0; i < 100; ++i) {
+    int c;
+    while ((c = lumo::skip_white_space()) == ';') {
+    }
+    if (c == lumo::kEof) break;
+    lumo::unread_char();
+    lumo::peek_word(word, sizeof word, 20);
+    if (std::strcmp(word, "END_PROGRAM") == 0) break;
+    ASSERT_EQ(1, lumo::compile_statement(lumo::kStatementConfiguration));
+  }
+  EXPECT_EQ("q/top k/in t/top", g_seen);
+  EXPECT_EQ("", codes());
+  lumo::StatementHooks standins{};
+  standins.configuration_statement = [](int, bool, const lumo::SourcePos&) {
+    lumo::skip_to_statement_end();
+    lumo::read_char();
+    return 1;
+  };
+  lumo::set_statement_hooks(standins);
+}
+
+}  // namespace
+
+namespace {
+
+// The sequence as text: names, values, operator spellings (logical forms in lower case, a
+// negation as "neg", bit-select brackets as "[ ]"), without the start marker.
+std::string sequence_text(const lumo::SeqEntry* e) {
+  std::string out;
+  for (; e->code != 0 || e->flags != 0; ++e) {
+    std::string item;
+    if (e->flags & lumo::kEntryVariable) {
+      item = lumo::sym(e->code).name;
+    } else if (e->flags & lumo::kEntryConstant) {
+      item = std::to_string(e->code);
+    } else {
+      switch (e->code) {
+        case 1: item = "OR"; break;
+        case 2: item = "XOR"; break;
+        case 3: item = "AND"; break;
+        case 4: item = "NOT"; break;
+        case 5: item = "="; break;
+        case 6: item = "<>"; break;
+        case 7: item = "<"; break;
+        case 9: item = ">"; break;
+        case 13: item = "+"; break;
+        case 14: item = "-"; break;
+        case 15: item = "*"; break;
+        case 16: item = "/"; break;
+        case 17: item = "MOD"; break;
+        case 25: item = "neg"; break;
+        case 28: item = "("; break;
+        case 29: item = ")"; break;
+        case 32: item = "["; break;
+        case 33: item = "]"; break;
+        case 37: item = "or"; break;
+        case 38: item = "xor"; break;
+        case 39: item = "and"; break;
+        case 40: item = "not"; break;
+        default: continue;  // the start marker
+      }
+    }
+    out += (out.empty() ? "" : " ") + item;
+  }
+  return out;
+}
+
+struct ShapeCase {
+  int kind;            // lumo::ExprKind
+  const char* target;  // assigned variable, or null for a condition
+  const char* text;    // the statement text, tokens separated by blanks
+  const char* shape;
+};
+
+const ShapeCase kShapes[] = {
+    {lumo::kExprAssignment, "y", "x + x * 2 ", "( ( x + ( x * 2 ) ) )"},
+    {lumo::kExprAssignment, "y", "x - y - 1 ", "( ( ( x - y ) - 1 ) )"},
+    {lumo::kExprAssignment, "y", "( x - y ) MOD - 3 ", "( ( ( x - y ) MOD -3 ) )"},
+    {lumo::kExprAssignment, "y", "- x / 2 ", "( ( ( neg x ) / 2 ) )"},
+    {lumo::kExprAssignment, "k", "a OR b AND NOT t XOR k ",
+     "( ( a OR ( ( b AND ( NOT t ) ) XOR k ) ) )"},
+    {lumo::kExprAssignment, "k", "v ( 3 ) ", "( v [ 3 ] )"},
+    {lumo::kExprAssignment, "k", "x = 5 ", "( ( x = 5 ) )"},
+    {lumo::kExprCondition, nullptr, "x > 1 AND a OR NOT ( y <> 2 ) ",
+     "( ( ( ( x > 1 ) and a ) or ( not ( y <> 2 ) ) ) )"},
+    {lumo::kExprCondition, nullptr, "a AND b ", "( ( a AND b ) )"},
+};
+
+class Shapes : public StmtTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(Shapes, OperationsAreBracketedByPrecedence) {
+  run(kDecls, "");
+  const ShapeCase& c = GetParam();
+  const int target = c.target ? lumo::find_symbol(c.target) : lumo::kTargetCondition;
+  lumo::ExprResult r{};
+  ASSERT_NE(0, lumo::compile_expression(c.kind, 1, target, c.text, &r)) << listing();
+  EXPECT_EQ(c.shape, sequence_text(lumo::expression_sequence())) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Expressions, Shapes, ::testing::ValuesIn(kShapes));
 
 }  // namespace
