@@ -120,7 +120,6 @@ constexpr int kStatementNodesMax = 1 << 20;     // statement-tree nodes of one r
 constexpr long kStatementArenaBytes = 256L << 20;  // nodes, sequences and lists (E802 beyond)
 constexpr long kStatementChunkBytes = 1L << 20;    // one allocation of that area
 constexpr int kBranchListMax = 2 * kSymbolCapacity * kNestingLevels;  // open-branch entries
-constexpr int kConfigLabelListMax = 1024;  // a CASE label list the configuration pass steps over
 constexpr int kConfigTextShown = 64;       // characters of that text shown in E103
 constexpr int kAuxDigitsTried = 10;        // name, then name0 .. name9 for an auxiliary (E811)
 constexpr long long kDebounceWarnMicros = 1000;  // TDB / DELAY above this: W621 / W622

@@ -60,16 +60,15 @@ int runtime_value_left_side(const char* name, int line);
 int append_missing_chain_nodes();
 
 // The configuration pass from the read position (the first word after the declaration part),
-// with the variable chain already built: statement after statement up to END_PROGRAM (E004
-// without line when the file ends first), following the IF and CASE structures and stepping
-// over every statement that is no configuration statement; then the run-time value variables
-// of the timers and their chain nodes. The read position and line are put back where the pass
+// with the variable chain already built: the statement compiler in its configuration setting,
+// statement after statement up to END_PROGRAM (E004 without line when the file ends first),
+// with the hook that hands each configuration statement to the two entries above; then the
+// run-time value variables of the timers and their chain nodes. The read position and line are put back where the pass
 // began, for the statement pass. 1, or kFatal.
 int configuration_pass();
 
 // Run state of the configuration (reset by config_reset()).
 struct ConfigState {
-  int depth;                            // open IF / CASE structures of the pass
   int auxiliaries;                      // auxiliary signals created in this run
   char text[kStatementTextMax + 1];     // the value text of the statement being compiled
 };
