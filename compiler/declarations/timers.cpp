@@ -2,6 +2,7 @@
 #include "declarations/timers.h"
 
 #include <cstdint>
+#include <iterator>
 
 #include "core/message_codes.h"
 #include "core/messages.h"
@@ -79,8 +80,8 @@ int create_runtime_value_variables() {
     if (s.cls != kClsTimer || (s.usage & kUsageRuntimeValue) == 0) continue;
     const bool pulse = (s.state & kStatePulseMode) != 0;
     const RuntimeMember* members = pulse ? kPulseValues : kPlainValue;
-    const int count = pulse ? 2 : 1;
-    for (int m = 0; m < count; ++m) {
+    const size_t count = pulse ? std::size(kPulseValues) : std::size(kPlainValue);
+    for (size_t m = 0; m < count; ++m) {
       const int r = create_runtime_variable(i, members[m]);
       if (r != 1) return r;
     }

@@ -37,6 +37,9 @@ constexpr MemberRow kValueMembers[] = {
     {"VAL", kMemberVal}, {"VAL_PULSE", kMemberValPulse}, {"VAL_PAUSE", kMemberValPause},
 };
 
+constexpr int kMemberMaskBits = 32;   // member codes 0..31 fit a class's member mask
+constexpr int kAuxMemberLetters = 2;  // letters of the member word in an auxiliary's name
+
 constexpr uint32_t bit(int member) { return 1u << member; }
 
 constexpr uint32_t kClockReset = bit(kMemberReset) | bit(kMemberClk);
@@ -147,7 +150,8 @@ bool name_taken(const char* name) { return find_symbol(name) != 0; }
 // after E811.
 bool auxiliary_name(int variable, const char* member, int line, char* out) {
   char base[kSymbolNameSize];
-  std::snprintf(base, sizeof base, "%.*s_%.2s", kIdentifierMax, sym(variable).name, member);
+  std::snprintf(base, sizeof base, "%.*s_%.*s", kIdentifierMax, sym(variable).name,
+                kAuxMemberLetters, member);
   char candidate[kSymbolNameSize + 1];
   char safe[kSafeNameSize];
   for (int digit = -1; digit < kAuxDigitsTried; ++digit) {
@@ -238,24 +242,23 @@ bool is_user_variable(int index) {
   return index >= symtab_current()->first_user && sym(index).cls < kKeywordClassBase;
 }
 
-// A condition is "0", "1", or has a single-bit variable as its first variable.
+// A condition is "0", "1", or has a single-bit variable as its first variable. The text is the
+// statement reader's: tokens separated by single blanks.
 bool condition_is_bit(const char* text) {
   if (std::strcmp(text, "0") == 0 || std::strcmp(text, "1") == 0) return true;
   for (const char* p = text; *p;) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (!is_letter(c) && c != '_') {
-      ++p;
-      continue;
+    const char* end = std::strchr(p, ' ');
+    const size_t length = end ? static_cast<size_t>(end - p) : std::strlen(p);
+    const unsigned char first = static_cast<unsigned char>(*p);
+    if ((is_letter(first) || first == '_') && length < kSymbolNameSize) {
+      char word[kSymbolNameSize];
+      std::memcpy(word, p, length);
+      word[length] = '\0';
+      const int index = find_symbol(word);
+      if (index != 0 && is_user_variable(index)) return type_code(sym(index)) == kTypeBit;
     }
-    char word[kSymbolNameSize];
-    int n = 0;
-    while (*p && (is_alnum(static_cast<unsigned char>(*p)) || *p == '_' || *p == '#')) {
-      if (n < kSymbolNameSize - 1) word[n++] = *p;
-      ++p;
-    }
-    word[n] = '\0';
-    const int index = find_symbol(word);
-    if (index != 0 && is_user_variable(index)) return type_code(sym(index)) == kTypeBit;
+    p += length;
+    while (*p == ' ') ++p;
   }
   return false;
 }
@@ -501,7 +504,7 @@ int member_code(const char* word) {
 }
 
 bool member_allowed(int cls, int member) {
-  return member > 0 && member < 32 && (class_members(cls) & bit(member)) != 0;
+  return member > 0 && member < kMemberMaskBits && (class_members(cls) & bit(member)) != 0;
 }
 
 // member := value member | table member
