@@ -13,6 +13,7 @@
 #include "core/symbols.h"
 #include "core/version.h"
 #include "declarations/declarations.h"
+#include "driver/generation.h"
 #include "reader/reader.h"
 #include "units/library.h"
 #include "units/units.h"
@@ -185,6 +186,7 @@ int compile_driver() {
     close_all_files();
     return kStatementErrors;
   }
+  if (front == 1 && error_count() == 0) run_generation();
   symbols_release(&g_sym.program);
   log_phase("Compiling completely finished, close all files");
   close_all_files();
@@ -203,6 +205,12 @@ void mainpath_reset() {
 FILE* output_file(int which) {
   if (which < 0 || which >= kOutFileCount) return nullptr;
   return g_main.outputs[which];
+}
+
+void close_output_file(int which) {
+  if (which < 0 || which >= kOutFileCount || !g_main.outputs[which]) return;
+  std::fclose(g_main.outputs[which]);
+  g_main.outputs[which] = nullptr;
 }
 
 int run_front_end() {

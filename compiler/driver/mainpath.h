@@ -25,6 +25,12 @@
 //   9 finalising             finalise_variables           statements/dispatch.cpp    W122 / E241
 //  10 post-check             statement_hooks().post_check statements/dispatch.cpp    -1000 exit
 //                                                         (stand-in)                 on errors
+//  11 generation             run_generation               driver/generation.cpp      .netinfo
+//                            (write_netinfo,              outputs/netinfo.cpp        .scn .pin
+//                            write_screen_file,           outputs/screen.cpp         written and
+//                            write_pin_file)              outputs/pinfile.cpp        closed; E806,
+//                                                                                    E999
+//     Generation follows a statement scan and a post-check without errors.
 //
 // The legacy models take run_legacy_path instead (its phases: legacy/legacy.h).
 #pragma once
@@ -65,6 +71,8 @@ void mainpath_reset();
 
 // The open destination file, or null when it was not created (E806) or is closed.
 FILE* output_file(int which);
+// Closes one destination file; the end of the compile then finds it closed.
+void close_output_file(int which);
 
 // The front end on an open source: the program-unit pass, the declaration pass, W041 / E901,
 // and the creation of the destination files. Answers 1 to go on, 0 to end the compile (the
