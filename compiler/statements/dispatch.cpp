@@ -147,6 +147,11 @@ bool may_start_label(int c) {
   return false;
 }
 
+bool continues_structure(const char* word) {
+  return word[0] == 'E' && (std::strcmp(word, "ELSIF") == 0 || std::strcmp(word, "ELSE") == 0 ||
+                            std::strcmp(word, "END_IF") == 0 || std::strcmp(word, "END_CASE") == 0);
+}
+
 int form_end_missing(int form) { return form == kFormCondition ? kE031 : kE033; }
 
 }  // namespace
@@ -274,6 +279,8 @@ void statements_reset() {
   g_stmt.candidate_top = 0;
   std::memset(g_stmt.chain_of, 0, sizeof g_stmt.chain_of);
   std::memset(g_stmt.run_assignments, 0, sizeof g_stmt.run_assignments);
+  g_stmt.gathered_count = 0;
+  g_stmt.gather_serial++;
   begin_body();
 }
 
@@ -307,11 +314,6 @@ int compile_statement(int flags) {
       return 0;
     }
   }
-  if (g_stmt.level > 0) {
-    StmtNode* node = new_node(kNodePlain, line);
-    if (node == nullptr) return kFatal;
-    append_node(&g_stmt.levels[g_stmt.level], node);
-  }
   char first[kWordLimitStatement + 2];
   int r = next_word(first, sizeof first, kWordLimitStatement, &line);
   if (r == kWordRead && std::strcmp(first, "#NOMIN") == 0) {
@@ -325,6 +327,13 @@ int compile_statement(int flags) {
   if (r != kWordRead) {
     skip_statement_from(start);
     return 0;
+  }
+  // Inside a structure an IF, a CASE and every other statement get their node in the current
+  // sequence; the words that continue or end a structure need none.
+  if (g_stmt.level > 0 && !continues_structure(first)) {
+    StmtNode* node = new_node(kNodePlain, line);
+    if (node == nullptr) return kFatal;
+    append_node(&g_stmt.levels[g_stmt.level], node);
   }
   if (std::strcmp(first, "#ENDNOMIN") == 0) {
     g_stmt.minimise_off = false;

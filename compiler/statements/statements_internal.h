@@ -93,6 +93,10 @@ struct StatementState {
   int candidate_prev[kBranchListMax];   // the variable's entry in an enclosing structure
   int candidate_top;
   uint32_t run_assignments[kSymbolCapacity / 16 + 1];  // run-wide assignment array
+  int gathered[kSymbolCapacity];       // the operands of a finished structure, each once
+  int gathered_count;
+  int gather_mark[kSymbolCapacity];    // gather_serial when the variable is in `gathered`
+  int gather_serial;
   // The statement area: nodes, sequences and lists, never freed during a run.
   AreaChunk* area;
   long area_bytes;
@@ -131,6 +135,11 @@ void skip_statement_end();
 // Assignment-array recording: every variable operand of `sequence` into the array of `variable`
 // and the run-wide array.
 void record_assignment(const SeqEntry* sequence, int variable);
+// The same for many sequences and variables: the operands of the sequences are gathered once
+// (each variable once), then recorded for each variable, then cleared.
+void gather_operands(const SeqEntry* sequence);
+void record_gathered(int variable);
+void clear_gathered();
 
 // ---- the statement forms (structures.cpp, assign.cpp) -----------------------------------------
 

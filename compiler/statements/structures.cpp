@@ -61,25 +61,26 @@ void drop_candidates(int begin) {
 
 // ---- the tree walk of a finished structure ------------------------------------------------------
 
-void record_sequence_tree(const StmtNode* n, int variable);
+void gather_sequence_tree(const StmtNode* n);
 
-void record_node(const StmtNode* n, int variable) {
-  record_assignment(n->value, variable);
-  record_assignment(n->condition, variable);
+// Gathers the operands of every condition, selector and right side of a structure.
+void gather_node(const StmtNode* n) {
+  gather_operands(n->value);
+  gather_operands(n->condition);
   if (n->kind == kNodeBranch) {
-    record_sequence_tree(n->child, variable);
+    gather_sequence_tree(n->child);
     for (const StmtNode* alt = n->alternative; alt != nullptr; alt = alt->alternative) {
-      record_assignment(alt->condition, variable);
-      record_sequence_tree(alt->child, variable);
+      gather_operands(alt->condition);
+      gather_sequence_tree(alt->child);
     }
   } else if (n->kind == kNodeCase) {
-    record_sequence_tree(n->child, variable);
-    record_sequence_tree(n->alternative, variable);
+    gather_sequence_tree(n->child);
+    gather_sequence_tree(n->alternative);
   }
 }
 
-void record_sequence_tree(const StmtNode* n, int variable) {
-  for (; n != nullptr; n = n->next) record_node(n, variable);
+void gather_sequence_tree(const StmtNode* n) {
+  for (; n != nullptr; n = n->next) gather_node(n);
 }
 
 // The end of a top-level structure: its list of assigned variables, the final states, the chain
@@ -110,13 +111,17 @@ int finish_top_level(StmtNode* root, int begin, int end) {
       context.chain_head = v;
     }
     context.chain_tail = v;
-    record_node(root, list[0]);
+    gather_node(root);
+    record_gathered(list[0]);
+    clear_gathered();
     return 1;
   }
+  gather_node(root);
   for (int i = 0; i < count; ++i) {
     if (StmtNode* chain = chain_node_of(list[i])) chain->child = root;
-    record_node(root, list[i]);
+    record_gathered(list[i]);
   }
+  clear_gathered();
   return 1;
 }
 
