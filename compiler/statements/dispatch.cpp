@@ -20,8 +20,6 @@ void statements_free_area();
 
 namespace {
 
-constexpr int kTokenMax = kConstantDigitsMax + 8;  // longest token of a statement text
-constexpr int kLabelListSize = 1024;
 
 // ---- hooks and their stand-ins --------------------------------------------------------------------
 
@@ -66,7 +64,7 @@ bool may_start_label(int c);
 // The depth of the open structures tells the hook whether a statement stands inside one.
 int configuration_step() {
   char word[kWordLimitMember + kWordLimitStatement + 2];
-  char list[kLabelListSize];
+  char list[kLabelListMax];
   const int c = skip_white_space();
   if (c == kEof) return 1;
   unread_char();
@@ -213,7 +211,7 @@ int read_statement_text(int form, char* text, int size) {
   bool failed = false;
   bool overflow = false;
   text[0] = '\0';
-  char word[kTokenMax + kWordLimitMember + 4];
+  char word[kStatementTokenMax + kWordLimitMember + 4];
   for (;;) {
     const int c = skip_white_space();
     if (c == kEof) return report_code(kE911, current_line()), 0;
@@ -222,7 +220,7 @@ int read_statement_text(int form, char* text, int size) {
       return report_code(form_end_missing(form), current_line()), 0;
     }
     unread_char();
-    const int r = read_word(word, sizeof word, kTokenMax, kWordOperators);
+    const int r = read_word(word, sizeof word, kStatementTokenMax, kWordOperators);
     if (r == kWordEof) return report_code(kE911, current_line()), 0;
     if (r != kWordRead) {
       failed = true;  // reported by the word reader
@@ -306,7 +304,7 @@ int compile_statement(int flags) {
   SourcePos start = source_tell();
   int line = current_line();
   if (may_start_label(c)) {
-    char list[kLabelListSize];
+    char list[kLabelListMax];
     const int labels = read_case_label_list(list, sizeof list);
     if (labels == 1) return compile_label(list, line);
     if (labels < 0) {

@@ -20,7 +20,6 @@ namespace lumo {
 namespace {
 
 constexpr int kOpeningLevelMax = kNestingLevels - 2;  // a structure opens at most from level 18
-constexpr int kLabelListSize = 1024;
 constexpr int kGroupLabelBitsMax = 62;
 
 Level* current_level() { return &g_stmt.levels[g_stmt.level]; }
@@ -403,10 +402,10 @@ int compile_label(const char* list, int line) {
   }
   // A faulty value is reported and left out; the branch still begins, so that its statements
   // are not taken for the previous branch's.
-  int64_t values[kLabelListSize];
+  int64_t values[kLabelListMax];
   int count = 0;
   int result = 1;
-  for (const char* p = list; *p != '\0' && count < kLabelListSize;) {
+  for (const char* p = list; *p != '\0' && count < kLabelListMax;) {
     Constant c{};
     const int end = read_constant(p, &c);
     const bool constant = end == kConstComplete || end == kConstList;
