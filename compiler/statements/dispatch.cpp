@@ -20,8 +20,8 @@ void statements_free_area();
 
 namespace {
 
-
-// ---- hooks and their stand-ins --------------------------------------------------------------------
+// ---- hooks and their stand-ins
+// --------------------------------------------------------------------
 
 // Stands in for the block call of a statement: steps over it.
 int standin_block_call(int) {
@@ -52,10 +52,11 @@ StatementHooks g_hooks = {standin_block_call, standin_function_call, standin_pos
 
 const char* const kBooleanWords[] = {"TRUE", "FALSE", "HIGH", "LOW"};
 
-const char* const kStructureWords[] = {"IF", "ELSIF", "ELSE", "END_IF", "CASE", "END_CASE",
-                                       "END_PROGRAM"};
+const char* const kStructureWords[] = {"IF",   "ELSIF",    "ELSE",       "END_IF",
+                                       "CASE", "END_CASE", "END_PROGRAM"};
 
-// ---- the configuration setting ----------------------------------------------------------------------
+// ---- the configuration setting
+// ----------------------------------------------------------------------
 
 bool may_start_label(int c);
 
@@ -104,7 +105,8 @@ int configuration_step() {
   return 1;
 }
 
-// ---- the statement text --------------------------------------------------------------------------------
+// ---- the statement text
+// --------------------------------------------------------------------------------
 
 bool append_text(char* text, int size, int* length, const char* token) {
   const int n = static_cast<int>(std::strlen(token));
@@ -150,7 +152,9 @@ bool continues_structure(const char* word) {
                             std::strcmp(word, "END_IF") == 0 || std::strcmp(word, "END_CASE") == 0);
 }
 
-int form_end_missing(int form) { return form == kFormCondition ? kE031 : kE033; }
+int form_end_missing(int form) {
+  return form == kFormCondition ? kE031 : kE033;
+}
 
 }  // namespace
 
@@ -161,7 +165,9 @@ void set_statement_hooks(const StatementHooks& h) {
   if (h.configuration_statement) g_hooks.configuration_statement = h.configuration_statement;
 }
 
-const StatementHooks& statement_hooks() { return g_hooks; }
+const StatementHooks& statement_hooks() {
+  return g_hooks;
+}
 
 int report_name_at(int code, const char* name, int line) {
   msg_arg(name);
@@ -363,8 +369,12 @@ void finalise_variables() {
 
 namespace {
 
-int unit_statement() { return compile_statement(0); }
-int unit_chain(int skip_class) { return build_variable_chain(skip_class); }
+int unit_statement() {
+  return compile_statement(0);
+}
+int unit_chain(int skip_class) {
+  return build_variable_chain(skip_class);
+}
 
 }  // namespace
 

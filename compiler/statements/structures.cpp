@@ -22,9 +22,12 @@ namespace {
 constexpr int kOpeningLevelMax = kNestingLevels - 2;  // a structure opens at most from level 18
 constexpr int kGroupLabelBitsMax = 62;
 
-Level* current_level() { return &g_stmt.levels[g_stmt.level]; }
+Level* current_level() {
+  return &g_stmt.levels[g_stmt.level];
+}
 
-// ---- completeness --------------------------------------------------------------------------------
+// ---- completeness
+// --------------------------------------------------------------------------------
 
 // Counts, for every variable of the closing alternative, whether the alternative assigns it
 // completely; the variables become candidates of the structure.
@@ -239,8 +242,7 @@ void set_label_range(Level* level, const ExprResult& e) {
     return;
   }
   if (e.selector_class == kSelectorGroup) {
-    const int width = std::min(static_cast<int>(sym(e.single_variable).width),
-                               kGroupLabelBitsMax);
+    const int width = std::min(static_cast<int>(sym(e.single_variable).width), kGroupLabelBitsMax);
     level->label_min = 0;
     level->label_max = (int64_t{1} << width) - 1;
     return;
@@ -439,7 +441,8 @@ int compile_label(const char* list, int line) {
     if (r == kE998) break;
   }
   if (entry.count > 0) {
-    node->labels = static_cast<int64_t*>(area_alloc(static_cast<long>(sizeof(int64_t)) * entry.count));
+    node->labels =
+        static_cast<int64_t*>(area_alloc(static_cast<long>(sizeof(int64_t)) * entry.count));
     if (node->labels == nullptr) return kFatal;
     std::memcpy(node->labels, entry.values, sizeof(int64_t) * static_cast<size_t>(entry.count));
   }

@@ -162,8 +162,12 @@ void clear_gathered() {
   g_stmt.gather_serial++;
 }
 
-int structure_counter() { return g_stmt.structure_number; }
-int statement_node_count() { return g_stmt.node_count; }
+int structure_counter() {
+  return g_stmt.structure_number;
+}
+int statement_node_count() {
+  return g_stmt.node_count;
+}
 
 void statements_free_area() {
   AreaChunk* c = g_stmt.area;
