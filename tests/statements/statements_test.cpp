@@ -3,8 +3,8 @@
 // check.
 #include <string>
 
-#include "stmt_fixture.h"
 #include "statements/expr.h"
+#include "stmt_fixture.h"
 
 namespace {
 
@@ -107,8 +107,7 @@ const StateCase kStateCases[] = {
     {"IF a THEN\nx := 1;\nELSE\nIF b THEN\nx := 2;\nELSE\nx := 3;\nEND_IF;\nEND_IF;", "x",
      lumo::kStateComplete},
     // A first assignment in a nested ELSE is recorded, not left unassigned.
-    {"IF a THEN\nIF b THEN\ny := 1;\nELSE\nx := 2;\nEND_IF;\nEND_IF;", "x",
-     lumo::kStateElseBranch},
+    {"IF a THEN\nIF b THEN\ny := 1;\nELSE\nx := 2;\nEND_IF;\nEND_IF;", "x", lumo::kStateElseBranch},
     {"CASE x OF\n1: y := 1;\nEND_CASE;", "x", lumo::kStateNone},
 };
 
@@ -156,12 +155,18 @@ TEST_F(StmtTest, RightSideSequenceIsFullyBracketed) {
   ASSERT_NE(nullptr, n->value);
   std::string shape;
   for (const lumo::SeqEntry* e = n->value; e->code != 0 || e->flags != 0; ++e) {
-    if (e->flags & lumo::kEntryVariable) shape += "v";
-    else if (e->flags & lumo::kEntryConstant) shape += std::to_string(e->code);
-    else if (e->code == 28) shape += "(";
-    else if (e->code == 29) shape += ")";
-    else if (e->code == 13) shape += "+";
-    else if (e->code == 15) shape += "*";
+    if (e->flags & lumo::kEntryVariable)
+      shape += "v";
+    else if (e->flags & lumo::kEntryConstant)
+      shape += std::to_string(e->code);
+    else if (e->code == 28)
+      shape += "(";
+    else if (e->code == 29)
+      shape += ")";
+    else if (e->code == 13)
+      shape += "+";
+    else if (e->code == 15)
+      shape += "*";
   }
   EXPECT_EQ("((v+(v*2)))", shape);
   EXPECT_EQ(1, root->assigned_count);
@@ -245,29 +250,74 @@ std::string sequence_text(const lumo::SeqEntry* e) {
       item = std::to_string(e->code);
     } else {
       switch (e->code) {
-        case 1: item = "OR"; break;
-        case 2: item = "XOR"; break;
-        case 3: item = "AND"; break;
-        case 4: item = "NOT"; break;
-        case 5: item = "="; break;
-        case 6: item = "<>"; break;
-        case 7: item = "<"; break;
-        case 9: item = ">"; break;
-        case 13: item = "+"; break;
-        case 14: item = "-"; break;
-        case 15: item = "*"; break;
-        case 16: item = "/"; break;
-        case 17: item = "MOD"; break;
-        case 25: item = "neg"; break;
-        case 28: item = "("; break;
-        case 29: item = ")"; break;
-        case 32: item = "["; break;
-        case 33: item = "]"; break;
-        case 37: item = "or"; break;
-        case 38: item = "xor"; break;
-        case 39: item = "and"; break;
-        case 40: item = "not"; break;
-        default: continue;  // the start marker
+        case 1:
+          item = "OR";
+          break;
+        case 2:
+          item = "XOR";
+          break;
+        case 3:
+          item = "AND";
+          break;
+        case 4:
+          item = "NOT";
+          break;
+        case 5:
+          item = "=";
+          break;
+        case 6:
+          item = "<>";
+          break;
+        case 7:
+          item = "<";
+          break;
+        case 9:
+          item = ">";
+          break;
+        case 13:
+          item = "+";
+          break;
+        case 14:
+          item = "-";
+          break;
+        case 15:
+          item = "*";
+          break;
+        case 16:
+          item = "/";
+          break;
+        case 17:
+          item = "MOD";
+          break;
+        case 25:
+          item = "neg";
+          break;
+        case 28:
+          item = "(";
+          break;
+        case 29:
+          item = ")";
+          break;
+        case 32:
+          item = "[";
+          break;
+        case 33:
+          item = "]";
+          break;
+        case 37:
+          item = "or";
+          break;
+        case 38:
+          item = "xor";
+          break;
+        case 39:
+          item = "and";
+          break;
+        case 40:
+          item = "not";
+          break;
+        default:
+          continue;  // the start marker
       }
     }
     out += (out.empty() ? "" : " ") + item;
