@@ -146,23 +146,26 @@ namespace {
 bool name_taken(const char* name) { return find_symbol(name) != 0; }
 
 // The auxiliary's name: the variable's name, '_' and the first two letters of the member word,
-// then a digit 0..9 when that name is taken, passed through the identifier mangling. False
-// after E811.
+// then a digit 0..9 when that name is taken, passed through the identifier mangling. The name
+// must fit the signal-name fields of the record (kSignalNameSize): a long variable name gives up
+// its last characters for the digit. False after E811.
 bool auxiliary_name(int variable, const char* member, int line, char* out) {
-  char base[kSymbolNameSize];
-  std::snprintf(base, sizeof base, "%.*s_%.*s", kIdentifierMax, sym(variable).name,
-                kAuxMemberLetters, member);
+  const int name_length = static_cast<int>(std::strlen(sym(variable).name));
   char candidate[kSymbolNameSize + 1];
   char safe[kSafeNameSize];
   for (int digit = -1; digit < kAuxDigitsTried; ++digit) {
+    const int room = kSignalNameSize - 1 - 1 - kAuxMemberLetters - (digit < 0 ? 0 : 1);
+    const int kept = name_length < room ? name_length : room;
     if (digit < 0) {
-      std::snprintf(candidate, sizeof candidate, "%s", base);
+      std::snprintf(candidate, sizeof candidate, "%.*s_%.*s", kept, sym(variable).name,
+                    kAuxMemberLetters, member);
     } else {
-      std::snprintf(candidate, sizeof candidate, "%s%d", base, digit);
+      std::snprintf(candidate, sizeof candidate, "%.*s_%.*s%d", kept, sym(variable).name,
+                    kAuxMemberLetters, member, digit);
     }
     hdl_safe(candidate, safe);
     const size_t length = std::strlen(safe);
-    if (length < kSymbolNameSize && !name_taken(safe)) {
+    if (length < static_cast<size_t>(kSignalNameSize) && !name_taken(safe)) {
       std::memcpy(out, safe, length + 1);
       return true;
     }
@@ -263,8 +266,12 @@ bool condition_is_bit(const char* text) {
   return false;
 }
 
+// Auxiliary names always fit the field (auxiliary_name).
 void copy_signal(char* field, const char* name) {
-  std::snprintf(field, kSignalNameSize, "%s", name);
+  const size_t length = std::strlen(name);
+  const size_t kept = length < kSignalNameSize ? length : kSignalNameSize - 1;
+  std::memcpy(field, name, kept);
+  field[kept] = '\0';
 }
 
 // Records a clock or reset on one record; false when it has one already.

@@ -201,6 +201,8 @@ const NameCase kNameCases[] = {
       {" T1_EN;", "T1.ENABLE := a;", "T1_EN0"},
       {" T1_EN; T1_EN0;", "T1.ENABLE := a;", "T1_EN1"},
       {" q_OE; q_OE0; q_OE1; q_OE2;", "q.OE := a;", "q_OE3"},
+      // The longest name still fits the record's signal-name fields whole.
+      {" Abcdefghijklmnop : BOOL;", "Abcdefghijklmnop.CLK := a;", "Abcdefghijklmnop_CL"},
 };
 
 class AuxiliaryNames : public ConfigTest, public ::testing::WithParamInterface<NameCase> {};
@@ -211,6 +213,15 @@ TEST_P(AuxiliaryNames, TakeTheFirstFreeDigit) {
   const Symbol* aux = var(c.expected);
   ASSERT_NE(nullptr, aux) << c.expected;
   EXPECT_EQ(kClsAuxiliary, aux->cls) << c.expected;
+  EXPECT_EQ(0, errors()) << c.expected;
+  const std::string owner(c.body, std::strcspn(c.body, "."));
+  const int variable = find_symbol(owner.c_str());
+  const Symbol& s = sym(variable);
+  const char* recorded = std::strstr(c.body, ".CLK") ? s.clock_text
+                         : std::strstr(c.body, ".OE") || std::strstr(c.body, ".ENABLE")
+                             ? s.type_name_area
+                             : s.reset_text;
+  EXPECT_STREQ(c.expected, recorded) << c.body;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kq3, AuxiliaryNames, ::testing::ValuesIn(kNameCases));
