@@ -2,6 +2,7 @@
 // the module's run state, hooks and word helpers.
 #include <cstring>
 
+#include "core/chars.h"
 #include "core/codes.h"
 #include "core/log.h"
 #include "core/message_codes.h"
@@ -124,7 +125,12 @@ bool join_member(char* word, int size) {
   read_char();  // '.'
   char member[kWordLimitMember + 2];
   if (read_word(member, sizeof member, kWordLimitMember, kWordNames) != kWordRead) return false;
-  if (peek_char() == '.') return report_code(kE000, current_line()), false;
+  if (peek_char() == '.') {
+    // A second member: reported once, the rest of the name passed over.
+    report_code(kE000, current_line());
+    for (int c = peek_char(); c == '.' || c == '_' || is_alnum(c); c = peek_char()) read_char();
+    return false;
+  }
   const size_t used = std::strlen(word);
   std::snprintf(word + used, static_cast<size_t>(size) - used, ".%s", member);
   replace_qualified_name(word, size);
@@ -134,7 +140,7 @@ bool join_member(char* word, int size) {
 // A label list begins with a constant: a digit, a sign, or one of the Boolean words. Other
 // statements are not read twice.
 bool may_start_label(int c) {
-  if ((c >= '0' && c <= '9') || c == '+' || c == '-') return true;
+  if (is_digit(c) || c == '+' || c == '-') return true;
   if (c != 'T' && c != 'F' && c != 'H' && c != 'L') return false;
   char word[kWordLimitStatement + 2];
   if (peek_word(word, sizeof word, kWordLimitStatement) != kWordRead) return false;
