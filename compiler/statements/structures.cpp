@@ -291,8 +291,10 @@ int compile_if(int line) {
   if (node == nullptr) return g_stmt.node_count >= kStatementNodesMax ? kFatal : 0;
   Level* level = current_level();
   level->label_kind = e.kind_word;
+  level->selector_class = kSelectorCondition;  // the nodes below an IF
   StmtNode* body = new_body(node, line);
   if (body == nullptr || !attach_condition(node, mask, e)) return kFatal;
+  body->selector_class = kSelectorCondition;
   level->tail = body;
   open_alternative(level);
   return mask != 0 ? 1 : 0;
@@ -313,6 +315,7 @@ int compile_elsif(int line) {
   alt->selector_class = level->selector_class;
   StmtNode* body = new_body(alt, line);
   if (body == nullptr || !attach_condition(alt, mask, e)) return kFatal;
+  body->selector_class = level->selector_class;
   level->tail = body;
   open_alternative(level);
   return mask != 0 ? 1 : 0;
@@ -328,8 +331,10 @@ int compile_else(int line) {
     level->last_alternative->alternative = alt;
     alt->alternative_of = level->last_alternative;
     level->last_alternative = alt;
+    alt->selector_class = level->selector_class;
     StmtNode* body = new_body(alt, line);
     if (body == nullptr) return kFatal;
+    body->selector_class = level->selector_class;
     level->tail = body;
     level->kind = kLevelIfElse;
   } else if (level->kind == kLevelCase || level->kind == kLevelCaseLabel) {
