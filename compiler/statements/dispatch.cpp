@@ -21,8 +21,7 @@ void statements_free_area();
 
 namespace {
 
-// ---- hooks and their stand-ins
-// --------------------------------------------------------------------
+// ---- hooks and their stand-ins --------------------------------------------------------------
 
 // Stands in for the block call of a statement: steps over it.
 int standin_block_call(int) {
@@ -56,8 +55,7 @@ const char* const kBooleanWords[] = {"TRUE", "FALSE", "HIGH", "LOW"};
 const char* const kStructureWords[] = {"IF",   "ELSIF",    "ELSE",       "END_IF",
                                        "CASE", "END_CASE", "END_PROGRAM"};
 
-// ---- the configuration setting
-// ----------------------------------------------------------------------
+// ---- the configuration setting --------------------------------------------------------------
 
 bool may_start_label(int c);
 
@@ -106,8 +104,7 @@ int configuration_step() {
   return 1;
 }
 
-// ---- the statement text
-// --------------------------------------------------------------------------------
+// ---- the statement text ---------------------------------------------------------------------
 
 bool append_text(char* text, int size, int* length, const char* token) {
   const int n = static_cast<int>(std::strlen(token));

@@ -21,8 +21,7 @@ ExprScratch& X() {
   return g_stmt.expr;
 }
 
-// ---- tokens
-// --------------------------------------------------------------------------------------
+// ---- tokens ---------------------------------------------------------------------------------
 
 // Splits the statement text at its blanks. False (E003) when the text holds more tokens than fit.
 bool split_tokens(const char* text) {
@@ -137,8 +136,7 @@ const OperatorRow* prefix_operator(const char* token) {
   return nullptr;
 }
 
-// ---- terms
-// ---------------------------------------------------------------------------------------
+// ---- terms ----------------------------------------------------------------------------------
 
 int new_term(int kind) {
   ExprScratch& x = X();

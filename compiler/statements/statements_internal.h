@@ -39,8 +39,7 @@ struct ExprScratch {
   int line;
 };
 
-// ---- nesting levels
-// ------------------------------------------------------------------------------
+// ---- nesting levels -------------------------------------------------------------------------
 
 struct Level {
   int kind;             // LevelKind
@@ -108,8 +107,7 @@ struct StatementState {
 
 extern StatementState g_stmt;
 
-// ---- shared helpers
-// ------------------------------------------------------------------------------
+// ---- shared helpers -------------------------------------------------------------------------
 
 inline int report_at(int code, int line) {
   return report_code(code, line);

@@ -26,8 +26,7 @@ Level* current_level() {
   return &g_stmt.levels[g_stmt.level];
 }
 
-// ---- completeness
-// --------------------------------------------------------------------------------
+// ---- completeness ---------------------------------------------------------------------------
 
 // Counts, for every variable of the closing alternative, whether the alternative assigns it
 // completely; the variables become candidates of the structure.
