@@ -182,9 +182,13 @@ int find_variable(const char* name, int* function) {
   SymbolTable* t = symtab_current();
   // Record 0 of a unit's table (a FUNCTION's result) is found by name here, as find_symbol
   // never answers it.
-  int index = find_symbol(name);
-  if (t->first_user == 0 && t->count > 0 && names_equal(t->records[0].name, name) == 0) index = 0;
-  if (index < t->first_user || (index == 0 && t->first_user != 0)) return -1;
+  const int index = find_symbol(name);  // 0 when none
+  if (index == 0) {
+    const bool first_record =
+        t->first_user == 0 && t->count > 0 && names_equal(t->records[0].name, name) == 0;
+    if (!first_record) return -1;
+  }
+  if (index < t->first_user) return -1;
   const int cls = t->records[index].cls;
   if (cls == kClsFunction || cls == kClsLibFunction) {
     if (function != nullptr) *function = index;
