@@ -38,6 +38,11 @@ int structure_of(const Symbol& s) {
   return static_cast<int>((s.state & kStructureBits) >> kStructureShift);
 }
 
+bool is_branch_state(int state) {
+  return state == kStateNone || state == kStateIfBranch || state == kStateCaseBranch ||
+         state == kStateElseBranch;
+}
+
 // The left side must be writable: E075, E076. True when it is.
 bool check_writable(int variable, int line) {
   const Symbol& s = sym(variable);
@@ -67,8 +72,11 @@ bool check_single_assignment(int variable, int line) {
   if (state == kStateMemberAssigned) return report_name_at(kE124, s.name, line), false;
   if (g_stmt.level == 0) {
     if (state != kStateNone || number != 0) return report_name_at(kE122, s.name, line), false;
-  } else if (state == kStateComplete || (number != 0 && number != g_stmt.structure_number) ||
+  } else if (!is_branch_state(state) || (number != 0 && number != g_stmt.structure_number) ||
              assigned_in_open_branch(variable)) {
+    // Inside a structure only a variable unassigned so far, or assigned in another branch of
+    // this structure, may be assigned: a complete one, one bound elsewhere, one of an earlier
+    // structure, or one of the open branches is assigned already.
     return report_name_at(kE122, s.name, line), false;
   }
   const uint32_t link = s.alias_link;
