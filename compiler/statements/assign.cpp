@@ -51,15 +51,14 @@ bool check_writable(int variable, int line) {
   return true;
 }
 
-// The right side must suit the variable: a numeric variable takes any numeric value (its width
-// and sign were checked by the expression compiler), a bit a bit or a Boolean, a bit group a
-// number, a bit or a bit group.
+// The right side must suit the variable: its width and sign were checked against the variable
+// by the expression compiler, so any value suits a variable of a data type; only the Boolean of
+// a comparison has no number and suits a single bit alone.
 bool types_suit(int variable, int mask) {
   const int target = variable_type_mask(variable);
-  if (target & kMaskNumeric) return (mask & kMaskNumeric) != 0;
-  if (target == kMaskBit) return (mask & (kMaskBit | kMaskBoolean)) != 0;
-  if (target == kMaskBitGroup) return (mask & (kMaskBit | kMaskNumeric | kMaskBitGroup)) != 0;
-  return false;
+  if (target == 0) return false;
+  if (mask == kMaskBoolean) return target == kMaskBit;
+  return true;
 }
 
 // The single-assignment rules on the variable's state word (E122, E123, E124). True when the

@@ -87,18 +87,17 @@ void gather_sequence_tree(const StmtNode* n) {
 // The end of a top-level structure: its list of assigned variables, the final states, the chain
 // nodes and the assignment arrays.
 int finish_top_level(StmtNode* root, int begin, int end) {
-  int* list = g_stmt.candidates + begin;
   const int count = end - begin;
+  if (count == 0) return 1;
+  void* p = area_alloc(static_cast<long>(sizeof(int)) * count);
+  if (p == nullptr) return kFatal;
+  int* list = static_cast<int*>(p);
+  std::memcpy(list, g_stmt.candidates + begin, sizeof(int) * static_cast<size_t>(count));
   std::sort(list, list + count);
-  if (count > 0) {
-    void* p = area_alloc(static_cast<long>(sizeof(int)) * count);
-    if (p == nullptr) return kFatal;
-    root->assigned = static_cast<int*>(p);
-    std::memcpy(root->assigned, list, sizeof(int) * static_cast<size_t>(count));
-  }
+  root->assigned = list;
   root->assigned_count = count;
   const bool program = (compile_mode() & kModeByteMask) == kModeProgram;
-  if (!program && count > 0) {
+  if (!program) {
     StmtNode* entry = new_node(kNodePlain, root->line);
     if (entry == nullptr) return kFatal;
     entry->variable = list[0];

@@ -33,6 +33,9 @@ const BodyCase kBodyCases[] = {
     {"t := x;", "4:E103"},
     {"t := 2;", "4:E103"},
     {"x := a + 1;", "4:E101"},
+    {"x := y = 1;", "4:E101"},
+    {"v := x = 1;", "4:E101"},
+    {"x := a;\nv := y;", "5:W501"},
     // Operands, operators, parentheses, constants.
     {"q := a b;", "4:E000"},
     {"q := a THEN b;", "4:E000"},
