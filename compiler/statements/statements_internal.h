@@ -39,8 +39,7 @@ struct ExprScratch {
   int line;
 };
 
-// ---- nesting levels
-// ------------------------------------------------------------------------------
+// ---- nesting levels -------------------------------------------------------------------------
 
 struct Level {
   int kind;             // LevelKind
@@ -108,8 +107,7 @@ struct StatementState {
 
 extern StatementState g_stmt;
 
-// ---- shared helpers
-// ------------------------------------------------------------------------------
+// ---- shared helpers -------------------------------------------------------------------------
 
 inline int report_at(int code, int line) {
   return report_code(code, line);
@@ -125,6 +123,7 @@ bool is_structure_word(const char* word);
 // The statement area. Null after E802 (reported).
 void* area_alloc(long bytes);
 StmtNode* new_node(int kind, int line);
+VarNode* new_chain_node(int line);
 const SeqEntry* keep_sequence(const SeqEntry* entries, int count);
 void append_node(Level* level, StmtNode* node);
 
