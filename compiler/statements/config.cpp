@@ -178,11 +178,10 @@ bool auxiliary_name(int variable, const char* member, int line, char* out) {
 int append_chain_node(int variable) {
   if (chain_node_of(variable) != nullptr) return 1;
   const Symbol& s = sym(variable);
-  StmtNode* n = new_node(kNodePlain, s.decl_line);
-  if (n == nullptr) return kFatal;
-  std::snprintf(n->name, sizeof n->name, "%.*s", kChainNameSize - 1, s.name);
-  n->variable = variable;
-  VarNode* v = static_cast<VarNode*>(n);
+  VarNode* v = new_chain_node(s.decl_line);
+  if (v == nullptr) return kFatal;
+  std::snprintf(v->name, sizeof v->name, "%.*s", kChainNameSize - 1, s.name);
+  v->variable = variable;
   SymbolContext& context = g_sym.current;
   if (context.chain_tail != nullptr) {
     context.chain_tail->next = v;
@@ -191,7 +190,7 @@ int append_chain_node(int variable) {
     context.chain_head = v;
   }
   context.chain_tail = v;
-  g_stmt.chain_of[variable] = n;
+  g_stmt.chain_of[variable] = v;
   return 1;
 }
 
