@@ -237,6 +237,13 @@ int compile_auxiliary(int aux, int line) {
     node->sequence_number = ++g_stmt.sequence_counter;
   }
   record_assignment(seq, aux);
+  // A condition that is one clock-derived bit makes the auxiliary clock-derived too.
+  if (e.variable_operands == 1 && e.single_variable >= 0) {
+    const Symbol& source = sym(e.single_variable);
+    if (type_code(source) == kTypeBit && (source.flags & kFlagClock)) {
+      sym(aux).flags |= kFlagClock;
+    }
+  }
   return 1;
 }
 

@@ -188,6 +188,15 @@ TEST_F(ConfigTest, RecordedFigures) {
   EXPECT_EQ(1, nodes);
 }
 
+// A clock whose one variable is a timer is clock-derived; one from an input, or from a timer
+// and another variable, is not.
+TEST_F(ConfigTest, ClockFromATimerIsClockDerived) {
+  ASSERT_EQ(1, configure("q.CLK := NOT T1;\nn.CLK := a;\ng.CLK := T1 AND a;"));
+  EXPECT_NE(0u, var("q_CL")->flags & kFlagClock);
+  EXPECT_EQ(0u, var("n_CL")->flags & kFlagClock);
+  EXPECT_EQ(0u, var("g_CL")->flags & kFlagClock);
+}
+
 struct NameCase {
   const char* more_decls;  // further VAR declarations
   const char* body;
