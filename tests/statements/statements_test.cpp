@@ -113,6 +113,12 @@ const StateCase kStateCases[] = {
     // A first assignment in a nested ELSE is recorded, not left unassigned.
     {"IF a THEN\nIF b THEN\ny := 1;\nELSE\nx := 2;\nEND_IF;\nEND_IF;", "x", lumo::kStateElseBranch},
     {"CASE x OF\n1: y := 1;\nEND_CASE;", "x", lumo::kStateNone},
+    {"IF a THEN\nk := 1;\ny := 1;\nELSIF b THEN\ny := 0;\nELSE\nk := 0;\ny := 0;\nEND_IF;", "k",
+     lumo::kStateIfBranch},
+    {"IF a THEN\nk := 1;\ny := 1;\nELSIF b THEN\ny := 0;\nELSE\nk := 0;\ny := 0;\nEND_IF;", "y",
+     lumo::kStateComplete},
+    {"CASE x OF\n1: k := 1;\n2: y := 1;\nELSE\nk := 0;\nEND_CASE;", "k", lumo::kStateCaseBranch},
+    {"CASE x OF\nELSE\ny := 1;\nEND_CASE;", "y", lumo::kStateComplete},
 };
 
 class States : public StmtTest, public ::testing::WithParamInterface<StateCase> {};
