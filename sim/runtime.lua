@@ -397,8 +397,9 @@ local function timer_active(d, en, rising)
   end
   if not en then d.el = 0; return false end
   if mode == "SINGLE_SHOT_SE" then
-    if d.el < p then d.el = d.el + delta end
-    return d.el >= p
+    if d.el >= p then return true end
+    d.el = d.el + delta
+    return false
   end
   local q = d.pause or p
   local period = p + q

@@ -58,7 +58,7 @@ TraceWriter::~TraceWriter() {
 
 bool TraceWriter::open(const std::string& path, std::string& error) {
   path_ = path;
-  f_ = path.empty() ? std::tmpfile() : std::fopen(path.c_str(), "w");
+  f_ = path.empty() ? std::tmpfile() : std::fopen(path.c_str(), "w+");
   if (f_ == nullptr) {
     error = "cannot write " + (path.empty() ? std::string("a temporary file") : path) + ": " +
             std::strerror(errno);

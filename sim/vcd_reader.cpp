@@ -203,7 +203,8 @@ std::string Vcd::value_at(const VcdVar& var, std::int64_t time_fs) {
 
 bool parse_vcd(const std::string& text, Vcd& vcd, std::string& error) {
   vcd = Vcd{};
-  Parser p(tokenize(text), vcd);
+  const std::vector<Token> tokens = tokenize(text);
+  Parser p(tokens, vcd);
   return p.run(error);
 }
 
