@@ -4,6 +4,8 @@
 #include "lua_host.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 extern "C" {
@@ -38,6 +40,14 @@ struct LuaHost::State {
   int env = LUA_NOREF;      // the sandbox's global table
   int handler = LUA_NOREF;  // the message handler
   int changes = LUA_NOREF;  // scratch table for take_changes
+  int names = LUA_NOREF;    // signal index -> name
+  int vals = LUA_NOREF;     // signal name -> value
+  // Signals changed through the host's assignment path since the last take_changes.
+  std::vector<int> changed;
+  std::vector<unsigned char> dirty;
+  // Signals whose value lives in the global table itself, with the value last reported.
+  std::vector<int> direct;
+  std::vector<std::int64_t> direct_last;
 };
 
 namespace {
@@ -91,12 +101,163 @@ bool protected_call(LuaHost::State& s, int nargs, int nresults, std::string& err
   return false;
 }
 
+// ---- The assignment path and value constructors of plain signals, in C for speed. The
+// run-time library tells which signals are plain (its `fast` table: index << 12 | width << 4 |
+// type code); registers, debounced inputs, timers, counters and alias groups take its Lua path.
+
+enum TypeCode { kBit = 1, kInt, kSint, kUint, kUsint, kDint, kBitVector };
+constexpr int kIndexShift = 12;
+constexpr int kWidthShift = 4;
+constexpr lua_Integer kWidthMask = 127;
+constexpr lua_Integer kTypeMask = 15;
+constexpr int kFullWidth = 64;
+
+LuaHost::State& state_of(lua_State* L) {
+  void* ud = nullptr;
+  lua_getallocf(L, &ud);
+  return *static_cast<LuaHost::State*>(ud);
+}
+
+// The integer of a value: integers as they are, floats cut toward zero, Booleans 0 or 1.
+lua_Integer integer_of(lua_State* L, int idx) {
+  int exact = 0;
+  const lua_Integer i = lua_tointegerx(L, idx, &exact);
+  if (exact != 0 && lua_type(L, idx) == LUA_TNUMBER) return i;
+  switch (lua_type(L, idx)) {
+    case LUA_TNUMBER: {
+      if (lua_isinteger(L, idx)) return lua_tointeger(L, idx);
+      const lua_Number n = lua_tonumber(L, idx);
+      if (!std::isfinite(n)) luaL_error(L, "division by zero");
+      const lua_Number cut = std::trunc(n);
+      lua_Integer i = 0;
+      if (!lua_numbertointeger(cut, &i)) luaL_error(L, "value %f is out of range", n);
+      return i;
+    }
+    case LUA_TBOOLEAN:
+      return lua_toboolean(L, idx) ? 1 : 0;
+    case LUA_TTABLE:
+      if (lua_getfield(L, idx, "kind") == LUA_TSTRING) {
+        luaL_error(L, "a %s is not a value", lua_tostring(L, -1));
+      }
+      lua_pop(L, 1);
+      break;
+    default:
+      break;
+  }
+  return luaL_error(L, "%s value where a number or bit is expected", luaL_typename(L, idx));
+}
+
+// Pushes the value at `idx` reduced to a type and width.
+void push_reduced(lua_State* L, lua_Integer type, lua_Integer width, int idx) {
+  if (type == kBit) {
+    if (lua_isboolean(L, idx)) {
+      lua_pushvalue(L, idx);
+    } else {
+      lua_pushboolean(L, (integer_of(L, idx) & 1) != 0);
+    }
+    return;
+  }
+  const auto u = static_cast<std::uint64_t>(integer_of(L, idx));
+  lua_Integer v = 0;
+  switch (type) {
+    case kInt: v = static_cast<std::int16_t>(u); break;
+    case kSint: v = static_cast<std::int8_t>(u); break;
+    case kUint: v = static_cast<std::uint16_t>(u); break;
+    case kUsint: v = static_cast<std::uint8_t>(u); break;
+    case kDint: v = static_cast<std::int32_t>(u); break;
+    default:
+      v = static_cast<lua_Integer>(width >= kFullWidth ? u : u & ((std::uint64_t{1} << width) - 1));
+      break;
+  }
+  lua_pushinteger(L, v);
+}
+
+// bit( v ), int( v ), ... : the type code is the closure's upvalue.
+int construct(lua_State* L) {
+  const lua_Integer type = lua_tointeger(L, lua_upvalueindex(1));
+  lua_Integer width = kFullWidth;
+  if (type == kBitVector && !lua_isnoneornil(L, 2)) width = integer_of(L, 2);
+  push_reduced(L, type, width, 1);
+  return 1;
+}
+
+void mark_changed(LuaHost::State& s, lua_Integer index) {
+  const auto i = static_cast<std::size_t>(index);
+  if (i >= s.dirty.size()) s.dirty.resize(i + 1, 0);
+  if (s.dirty[i] != 0) return;
+  s.dirty[i] = 1;
+  s.changed.push_back(static_cast<int>(i));
+}
+
+// __newindex of the program's global table (t, k, v); upvalues: fast, vals, assign.
+int assign_global(lua_State* L) {
+  lua_pushvalue(L, 2);
+  if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNUMBER) {
+    lua_pop(L, 1);
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, lua_upvalueindex(3)) == LUA_TFUNCTION) {
+      lua_pushvalue(L, 3);
+      lua_call(L, 1, 0);
+      return 0;
+    }
+    lua_pop(L, 1);
+    lua_rawset(L, 1);
+    return 0;
+  }
+  const lua_Integer code = lua_tointeger(L, -1);
+  lua_pop(L, 1);
+  push_reduced(L, code & kTypeMask, (code >> kWidthShift) & kWidthMask, 3);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(2));
+  if (lua_rawequal(L, -1, -2)) return 0;
+  lua_pop(L, 1);
+  lua_pushvalue(L, 2);
+  lua_insert(L, -2);
+  lua_rawset(L, lua_upvalueindex(2));
+  mark_changed(state_of(L), code >> kIndexShift);
+  return 0;
+}
+
+// A signal's value for the trace: Booleans as 0 or 1.
+std::int64_t value_of(lua_State* L, int idx) {
+  if (lua_isboolean(L, idx)) return lua_toboolean(L, idx) ? 1 : 0;
+  return static_cast<std::int64_t>(lua_tointeger(L, idx));
+}
+
+struct Constructor {
+  const char* name;
+  TypeCode type;
+};
+constexpr Constructor kConstructors[] = {{"bit", kBit},     {"int", kInt},     {"sint", kSint},
+                                         {"uint", kUint},   {"usint", kUsint}, {"dint", kDint},
+                                         {"bit_array", kBitVector}};
+
+// Installs the C assignment path and constructors into the sandbox (runtime table on top).
+void install_fast_path(lua_State* L) {
+  lua_getfield(L, -1, "env");
+  lua_getmetatable(L, -1);
+  lua_getfield(L, -3, "fast");
+  lua_getfield(L, -4, "vals");
+  lua_getfield(L, -5, "assign");
+  lua_pushcclosure(L, assign_global, 3);
+  lua_setfield(L, -2, "__newindex");
+  lua_pop(L, 1);
+  for (const Constructor& c : kConstructors) {
+    lua_pushstring(L, c.name);
+    lua_pushinteger(L, c.type);
+    lua_pushcclosure(L, construct, 1);
+    lua_rawset(L, -3);
+  }
+  lua_pop(L, 1);
+}
+
 int open_runtime(lua_State* L) {
   luaL_requiref(L, LUA_GNAME, luaopen_base, 1);
   luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
   luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
+  luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
   luaL_requiref(L, LUA_DBLIBNAME, luaopen_debug, 1);
-  lua_pop(L, 4);
+  lua_pop(L, 5);
   if (luaL_loadbufferx(L, kRuntimeSource, kRuntimeSize, "=LumoSim runtime", "t") != LUA_OK) {
     return lua_error(L);
   }
@@ -136,6 +297,11 @@ bool LuaHost::open(std::string& error) {
     error = "LumoSim run-time library: " + pop_message(L);
     return false;
   }
+  install_fast_path(L);
+  lua_getfield(L, -1, "names");
+  s_->names = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_getfield(L, -1, "vals");
+  s_->vals = luaL_ref(L, LUA_REGISTRYINDEX);
   lua_getfield(L, -1, "message");
   s_->handler = luaL_ref(L, LUA_REGISTRYINDEX);
   lua_getfield(L, -1, "env");
@@ -153,8 +319,13 @@ bool LuaHost::load(const Script& script, std::string& error) {
   lua_remove(L, -2);
   lua_pushlstring(L, script.text.data(), script.text.size());
   lua_pushstring(L, ("@" + script.path).c_str());
-  if (!protected_call(*s_, 2, 0, error)) return false;
-  if (load_stage(L, script) != LUA_OK) {
+  if (!protected_call(*s_, 2, 1, error)) return false;
+  Script prepared{script.path, std::string()};
+  std::size_t size = 0;
+  const char* text = lua_tolstring(L, -1, &size);
+  prepared.text.assign(text != nullptr ? text : "", text != nullptr ? size : 0);
+  lua_pop(L, 1);
+  if (load_stage(L, prepared) != LUA_OK) {
     error = pop_message(L);
     return false;
   }
@@ -213,7 +384,18 @@ bool LuaHost::init(std::int64_t delta_ns, std::int64_t time_ns, std::string& err
   lua_pushnumber(L, static_cast<double>(delta_ns) / kNsPerSecond);
   lua_pushnumber(L, static_cast<double>(time_ns) / kNsPerSecond);
   if (!protected_call(*s_, 2, 0, error)) return false;
-  return call_runtime(*s_, "start", error);
+  if (!call_runtime(*s_, "start", error)) return false;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->runtime);
+  lua_getfield(L, -1, "direct");
+  const lua_Integer n = luaL_len(L, -1);
+  for (lua_Integer i = 1; i <= n; ++i) {
+    lua_rawgeti(L, -1, i);
+    s_->direct.push_back(static_cast<int>(lua_tointeger(L, -1)));
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 2);
+  s_->direct_last.assign(s_->direct.size(), 0);
+  return true;
 }
 
 bool LuaHost::step(std::int64_t time_ns, bool stimulate, std::string& error) {
@@ -273,6 +455,34 @@ void LuaHost::take_changes(std::vector<Change>& out) {
     lua_pop(L, 2);
   }
   lua_pop(L, 1);
+  take_fast_changes(out);
+}
+
+void LuaHost::take_fast_changes(std::vector<Change>& out) {
+  lua_State* L = s_->L;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->names);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->vals);
+  for (int index : s_->changed) {
+    s_->dirty[static_cast<std::size_t>(index)] = 0;
+    lua_rawgeti(L, -2, index);
+    lua_rawget(L, -2);
+    const std::int64_t v = value_of(L, -1);
+    out.push_back({index - 1, v});
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  s_->changed.clear();
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->env);
+  for (std::size_t k = 0; k < s_->direct.size(); ++k) {
+    lua_rawgeti(L, -2, s_->direct[k]);
+    lua_rawget(L, -2);
+    const std::int64_t v = value_of(L, -1);
+    lua_pop(L, 1);
+    if (v == s_->direct_last[k]) continue;
+    s_->direct_last[k] = v;
+    out.push_back({s_->direct[k] - 1, v});
+  }
+  lua_pop(L, 2);
 }
 
 }  // namespace sim

@@ -48,6 +48,8 @@ class LuaHost {
   struct State;  // defined and used in the host file only
 
  private:
+  void take_fast_changes(std::vector<Change>& out);
+
   std::unique_ptr<State> s_;
 };
 

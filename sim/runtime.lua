@@ -15,10 +15,11 @@
 local math_type, tointeger, floor, ceil, huge = math.type, math.tointeger, math.floor, math.ceil,
   math.huge
 local getinfo, setmetatable_any = debug.getinfo, debug.setmetatable
+local load, table_concat = load, table.concat
 local rawget, rawset, type, pairs, ipairs, tostring, error, select, setmetatable =
   rawget, rawset, type, pairs, ipairs, tostring, error, select, setmetatable
-local string_format, string_match, string_gmatch, string_sub =
-  string.format, string.match, string.gmatch, string.sub
+local string_format, string_match, string_gmatch, string_sub, string_find =
+  string.format, string.match, string.gmatch, string.sub, string.find
 
 local NS, US, MS, SEC, MIN = 1, 1000, 1000000, 1000000000, 60000000000
 
@@ -28,6 +29,9 @@ local vals = {}       -- signal name -> the value the program reads
 local sig = {}        -- signal name -> descriptor
 local list = {}       -- descriptors in declaration order
 local assign = {}     -- signal name -> function storing an assigned value
+local fast = {}       -- plain signal name -> index << 12 | width << 4 | type code, for the host
+local names = {}      -- index -> signal name
+local direct = {}     -- indices of the signals whose value lives in env itself (see below)
 local regs, timers, counters, debounced = {}, {}, {}, {}
 local chg, nchg = {}, 0
 local field_lines = {}   -- chunk name -> { line -> signal name }
@@ -101,6 +105,8 @@ local reducers = {
   BIT = to_bit, INT = reduce_int, SINT = reduce_sint, UINT = reduce_uint, USINT = reduce_usint,
   DINT = reduce_dint,
 }
+-- Type codes shared with the host's assignment path.
+local TYPE_CODES = { BIT = 1, INT = 2, SINT = 3, UINT = 4, USINT = 5, DINT = 6, BIT_VECTOR = 7 }
 local widths = { BIT = 1, INT = 16, SINT = 8, UINT = 16, USINT = 8, DINT = 32, TIMER = 1,
   COUNTER = 1 }
 
@@ -198,6 +204,22 @@ local function configure_timer(d, v)
   d.pulse = d.pulse or v.preset
 end
 
+-- A direct signal that joins an alias group goes back to the assignment path, which keeps the
+-- group's value.
+local function make_slow(d)
+  if not d.direct then return end
+  d.direct = false
+  vals[d.name] = rawget(env, d.name)
+  rawset(env, d.name, nil)
+  assign[d.name] = make_assign(d)
+  fast[d.name] = nil
+  local kept = 0
+  for i = 1, #direct do
+    if direct[i] ~= d.index then kept = kept + 1; direct[kept] = direct[i] end
+  end
+  for i = #direct, kept + 1, -1 do direct[i] = nil end
+end
+
 local function configure_alias(d, v)
   if type(v) == "table" and v.kind == "alias" then
     d.members = {}
@@ -205,10 +227,12 @@ local function configure_alias(d, v)
     for i, m in ipairs(v.members) do
       local md = sig[m]
       if md == nil then fail("alias %s: %s is no signal", d.name, tostring(m)) end
+      make_slow(md)
       local pos = n - i
       d.members[#d.members + 1] = { d = md, pos = pos }
       md.groups = md.groups or {}
       md.groups[#md.groups + 1] = d
+      fast[m] = nil
     end
     d.width = n
     regroup(d.members[1] and d.members[1].d or d)
@@ -229,6 +253,58 @@ regroup = function(member)
     end
     if vals[g.name] ~= v then vals[g.name] = v; mark(g) end
   end
+end
+
+-- How the program's texts assign each name. A plain signal that they assign only as
+-- `X = <its own constructor>( ... )` or `X = X` always receives values of its type, so its value
+-- lives in env itself and is read and written at the speed of any global; every other signal
+-- goes through env's __newindex, which reduces the value. Any other line with an assignment
+-- counts for every name before its "=", and a text naming _ENV sends every signal that way.
+local assigned_by = {}     -- name -> { constructor key = true }
+local assigned_other = {}  -- names assigned in any other form, or perhaps so
+local env_named = false
+
+local function note_assignments(line)
+  if string_find(line, "_ENV", 1, true) then env_named = true end
+  local target, rhs = string_match(line, "^%s*([%a_][%w_]*)%s*=%s*(.-)%s*\r?$")
+  if target and string_sub(rhs, 1, 1) ~= "=" and not string_find(rhs, "[^=~<>]=[^=]")
+      and not string_find(rhs, "^=") then
+    if rhs == target then return end
+    local ctor, args = string_match(rhs, "^([%a_][%w_]*)%s*(%b())$")
+    if ctor == "bit_array" then ctor = ctor .. ":" .. (string_match(args, ",%s*(%d+)%s*%)$") or "") end
+    if ctor then
+      local set = assigned_by[target] or {}
+      assigned_by[target] = set
+      set[ctor] = true
+    else
+      assigned_other[target] = true
+    end
+    return
+  end
+  local last
+  local from = 1
+  while true do
+    local at = string_find(line, "[^=~<>]=[^=]", from) or string_find(line, "^=[^=]", from)
+    if not at then break end
+    last, from = at + 1, at + 2
+  end
+  if last == nil then return end
+  for id in string_gmatch(string_sub(line, 1, last - 1), "[%a_][%w_]*") do
+    assigned_other[id] = true
+  end
+end
+
+local OWN = { BIT = "bit", INT = "int", SINT = "sint", UINT = "uint", USINT = "usint", DINT = "dint" }
+local function own_constructor(typ, width)
+  return OWN[typ] or ("bit_array:" .. tostring(width))
+end
+
+local function assigned_only_by(name, own)
+  if env_named or assigned_other[name] then return false end
+  for ctor in pairs(assigned_by[name] or {}) do
+    if ctor ~= own then return false end
+  end
+  return true
 end
 
 local function kind_of(typ)
@@ -276,7 +352,17 @@ ctor.signal = function(name, typ, a, b)
   sig[name] = d
   vals[name] = zero_of(d)
   assign[name] = make_assign(d)
+  names[d.index] = name
+  local plain = (d.kind == "bit" or d.kind == "int") and not d.register and not d.debounce
   local earlier = rawget(env, name)
+  if plain and assigned_only_by(name, own_constructor(typ, width)) then
+    d.direct = true
+    direct[#direct + 1] = d.index
+    vals[name], assign[name] = nil, nil
+    rawset(env, name, earlier ~= nil and d.reduce(earlier) or zero_of(d))
+    return
+  end
+  if plain then fast[name] = d.index << 12 | width << 4 | TYPE_CODES[typ] end
   if earlier ~= nil then rawset(env, name, nil); assign[name](earlier) end
 end
 
@@ -497,13 +583,56 @@ end
 ------------------------------------------------------------------------------------------------
 -- Loading
 
--- Notes every line of the form `   NAME.FIELD = ...`: the field's target, and for MODE and POL
--- the word written there, which decides a timer's level before its first step.
+-- The constructor of each signal declared in a text so far, from its `signal( ... )` line.
+local declared = {}
+local OWN_BY_WORD = { BIT = "bit", INT = "int", SINT = "sint", UINT = "uint", USINT = "usint",
+  DINT = "dint" }
+
+local function note_declaration(line)
+  local name, typ, width = string_match(line, '^%s*signal%(%s*"([%a_][%w_]*)"%s*,%s*([%u_]+)%s*,?%s*(%d*)')
+  if name == nil then return end
+  if typ == "BIT_VECTOR" then declared[name] = "bit_array:" .. width
+  else declared[name] = OWN_BY_WORD[typ] end
+end
+
+-- Inside simulate() and stimulate( time ), `X = <expression>` of a declared plain signal X is
+-- read as `X = <X's constructor>( <expression> )`, so that every assignment is reduced to X's
+-- type; lines that are not one whole expression stay as they are.
+local function through_constructor(line)
+  local indent, target, rhs, cr = string_match(line, "^(%s*)([%a_][%w_]*)%s*=%s*(.-)%s*(\r?)$")
+  local own = target and declared[target]
+  if own == nil or rhs == target or rhs == "" or string_sub(rhs, 1, 1) == "=" then return line end
+  if string_find(rhs, "--", 1, true) or not load("return " .. rhs, "=expression", "t", {}) then
+    return line
+  end
+  local ctor, args = string_match(rhs, "^([%a_][%w_]*)%s*(%b())$")
+  if ctor and (ctor == own or own == "bit_array:" .. (string_match(args, ",%s*(%d+)%s*%)$") or "")) then
+    return line
+  end
+  local width = string_match(own, "^bit_array:(%d+)$")
+  if width then return indent .. target .. " = bit_array( " .. rhs .. ", " .. width .. " )" .. cr end
+  return indent .. target .. " = " .. own .. "( " .. rhs .. " )" .. cr
+end
+
+-- Prepares a chunk before it is loaded and returns its text: notes every line of the form
+-- `   NAME.FIELD = ...` (the field's target, and for MODE and POL the word written there, which
+-- decides a timer's level before its first step), the assignment forms of every name, and
+-- reads the step functions' assignments through their constructors (above).
 function R.prepare(text, chunkname)
-  local lines = {}
+  local lines, out = {}, {}
   local n = 0
+  local in_step = false
   for line in string_gmatch(text .. "\n", "([^\n]*)\n") do
     n = n + 1
+    note_declaration(line)
+    if string_find(line, "^function%s+simulate%s*%(") or string_find(line, "^function%s+stimulate%s*%(") then
+      in_step = true
+    elseif string_find(line, "^end") then
+      in_step = false
+    elseif in_step then
+      line = through_constructor(line)
+    end
+    note_assignments(line)
     local name, field, rest = string_match(line, "^%s*([%a_][%w_]*)%s*%.%s*([%a_][%w_]*)%s*=(.*)$")
     if name and string_sub(rest, 1, 1) ~= "=" then
       lines[n] = name
@@ -511,8 +640,10 @@ function R.prepare(text, chunkname)
       field_words[name] = f
       f[field] = string_match(rest, "^%s*([%a_][%w_]*)%s*\r?$") or true
     end
+    out[n] = line
   end
   field_lines[chunkname] = lines
+  return table_concat(out, "\n")
 end
 
 local function program_position()
@@ -560,5 +691,5 @@ setmetatable(env, {
 setmetatable_any(true, bool_mt)
 setmetatable_any(0, number_mt)
 
-R.env = env
+R.env, R.vals, R.assign, R.fast, R.names, R.direct = env, vals, assign, fast, names, direct
 return R
