@@ -3,14 +3,23 @@
 -- the debug library, which it keeps to itself) and returns the table the host drives:
 --
 --   env            the global table of the program and its stimulus (the sandbox)
---   prepare(text, chunkname)  notes the field lines (`X.CLK = ...`) of a chunk before it runs
+--   prepare(text, chunkname)  reads a chunk before it is loaded and returns the text to load
 --   begin(delta)   the step in nanoseconds; `start()` ends init, `commit()` ends one step
 --   take_changes(out)  fills out with index/value pairs of the signals changed since the last
 --                  call and returns their number; `signal_list()` describes every signal
 --   message(e)     the message handler: errors become "file:line: text" at the program's line
+--   vals, assign, fast, names, direct   what the host's assignment path and trace need
 --
 -- Values: a one-bit value is a Lua Boolean (false is 0), every wider value a Lua integer.
 -- Times are integers in nanoseconds.
+--
+-- Where a signal's value lives:
+--   direct   a plain bit or number signal that the texts assign only through its own
+--            constructor keeps its value in env itself (the host compares them each step);
+--   fast     other plain signals live in `vals`; env's __newindex (the host's, in C) reduces
+--            every value assigned to them to their type;
+--   Lua      registers, debounced inputs, timers, counters and alias groups (and their members)
+--            take the assignment functions in `assign` below.
 
 local math_type, tointeger, floor, ceil, huge = math.type, math.tointeger, math.floor, math.ceil,
   math.huge

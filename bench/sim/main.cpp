@@ -7,7 +7,8 @@
 // The simulation code is the compiler's when the staged LumoCompile writes it, else the stand-in
 // writer's. Reported per program: steps per second of the baseline, of LumoSim without and with
 // its trace, LumoSim's cost per step relative to the baseline, the trace's share, and the peak
-// resident memory of a whole LumoSim run and of a baseline run.
+// resident memory of a whole LumoSim run and of a baseline run. "cost" is LumoSim's time per
+// step over the baseline's, "cost2" over the variant with Boolean bits.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +64,13 @@ TIMER, COUNTER, BIT_ALIAS, HIGH, LOW = "TIMER", "COUNTER", "BIT_ALIAS", "HIGH", 
 SINGLE_SHOT, SINGLE_SHOT_SE, CONT, CONT_SE = "SINGLE_SHOT", "SINGLE_SHOT_SE", "CONT", "CONT_SE"
 )lua";
 
+// The bare baseline takes every IF branch whose condition reads a bit (0 and 1 are both true
+// in Lua); this variant's bit() gives Booleans, so that it takes the branches the real run
+// takes. Reported beside the baseline, for a fair reading of the cost.
+const char* kBooleanBits = R"lua(
+function bit(v) return v == true or v == 1 end
+)lua";
+
 struct Program {
   std::string name;
   sim::Script lua;
@@ -90,11 +98,13 @@ bool call(lua_State* L, const char* f, int nargs) {
 }
 
 // Seconds for `steps` steps of the bare baseline; negative on a Lua error.
-double bare_run(const Program& p, std::int64_t steps) {
+double bare_run(const Program& p, std::int64_t steps, bool boolean_bits) {
   lua_State* L = luaL_newstate();
   luaL_openlibs(L);
   double t = -1;
-  if (luaL_dostring(L, kBarePrelude) == LUA_OK && run_lua(L, p.lua) && run_lua(L, p.stimulus)) {
+  const bool prelude = luaL_dostring(L, kBarePrelude) == LUA_OK &&
+                       (!boolean_bits || luaL_dostring(L, kBooleanBits) == LUA_OK);
+  if (prelude && run_lua(L, p.lua) && run_lua(L, p.stimulus)) {
     lua_getglobal(L, "init");
     lua_pushnumber(L, kDeltaNs * 1e-9);
     lua_pushnumber(L, static_cast<double>(steps * kDeltaNs) * 1e-9);
@@ -219,24 +229,26 @@ int main(int argc, char** argv) {
   fs::create_directories(scratch);
   std::printf("%d steps of %lld ns, best of %d runs\n", static_cast<int>(steps),
               static_cast<long long>(kDeltaNs), runs);
-  std::printf("%-9s %-9s %11s %11s %11s %7s %7s %8s %8s\n", "program", "code", "bare st/s",
-              "sim st/s", "+trace", "cost", "trace", "sim MB", "bare MB");
+  std::printf("%-9s %-9s %10s %10s %10s %10s %6s %6s %7s %7s %7s\n", "program", "code",
+              "bare st/s", "bool st/s", "sim st/s", "+trace", "cost", "cost2", "trace", "sim MB",
+              "bare MB");
   for (int n : kSizes) {
     Program p;
     if (!prepare(programs, scratch, LUMO_BENCH_COMPILER, n, p)) continue;
     const std::string trace = (scratch / (p.name + ".vcd")).string();
-    const double bare = best_of(runs, [&] { return bare_run(p, steps); });
+    const double bare = best_of(runs, [&] { return bare_run(p, steps, false); });
+    const double fair = best_of(runs, [&] { return bare_run(p, steps, true); });
     const double plain = best_of(runs, [&] { return lumosim_run(p, steps, ""); });
     const double traced = best_of(runs, [&] { return lumosim_run(p, steps, trace); });
-    if (bare < 0 || plain < 0 || traced < 0) continue;
+    if (bare < 0 || fair < 0 || plain < 0 || traced < 0) continue;
     const bench::ProcessRun whole = bench::run_compiler(
         LUMO_BENCH_SIMULATOR, scratch,
         {"-moffline", "-i" + p.stimulus.path, "-o" + trace, "--quiet", p.lua.path});
-    const double bare_mb = child_peak_mb([&] { bare_run(p, steps); });
-    std::printf("%-9s %-9s %11.0f %11.0f %11.0f %6.2fx %6.1f%% %8.1f %8.1f%s\n", p.name.c_str(),
-                p.origin.c_str(), steps / bare, steps / plain, steps / traced, plain / bare,
-                100.0 * (traced - plain) / plain, whole.peak_kb / 1024.0, bare_mb,
-                whole.status == 0 ? "" : " (LumoSim run failed)");
+    const double bare_mb = child_peak_mb([&] { bare_run(p, steps, false); });
+    std::printf("%-9s %-9s %10.0f %10.0f %10.0f %10.0f %5.2fx %5.2fx %6.1f%% %7.1f %7.1f%s\n",
+                p.name.c_str(), p.origin.c_str(), steps / bare, steps / fair, steps / plain,
+                steps / traced, plain / bare, plain / fair, 100.0 * (traced - plain) / plain,
+                whole.peak_kb / 1024.0, bare_mb, whole.status == 0 ? "" : " (LumoSim run failed)");
   }
   fs::remove_all(scratch);
   return 0;
