@@ -1,5 +1,11 @@
 // Result codes shared by every pass. A value >= 0 is success or a count, a negative value is a
 // message code of the catalogue (messages.h), and kFatal ends the run as out of memory.
+//
+// Who reports: a function that reads the source reports what it finds there, at the line where
+// it finds it, and answers the code it reported; its callers only decide how to go on. A lookup
+// or check that reads nothing (type_lookup, check_initial_value, resolve_pin, claim_pin,
+// open_library, stream_open) answers its code unreported, because only its caller knows the line
+// and the argument; each says so in its header ("not reported").
 #pragma once
 
 #include <cstdint>
@@ -8,13 +14,13 @@ namespace lumo {
 
 constexpr int kFatal = -2;  // exhausted resource: the run ends as out of memory
 
-// Message codes follow E n = -1000 - n, W n = -32000 - n, S n = -16000 - n, I n = -48000 - n,
-// but the catalogue is a table: several codes carry other numbers. Use these helpers only for
-// codes that follow the rule; write the number itself where the catalogue gives another one.
-constexpr int E(int n) { return -1000 - n; }
-constexpr int W(int n) { return -32000 - n; }
-constexpr int S(int n) { return -16000 - n; }
-constexpr int I(int n) { return -48000 - n; }
+// Message codes are named once, by their catalogue rows (message_codes.h). Most follow
+// E n = -1000 - n, W n = -32000 - n, S n = -16000 - n and I n = -48000 - n, but the catalogue is a
+// table: where a number is taken by another row, the message gets a code of the private range
+// kPrivateCodeBase - n, so that it still lives in the one catalogue.
+constexpr int kPrivateCodeBase = -200000;
+// A code without a catalogue row; the listing shows "E999  Unknown error" for it.
+constexpr int kUnknownErrorCode = -1999;
 
 // Option results and exit codes of the start-up (32-bit values as the IDE sees them).
 constexpr int32_t kUnknownParameter = static_cast<int32_t>(0x80000000u);
@@ -30,17 +36,5 @@ constexpr int32_t kStatementErrors = -1000;
 constexpr int32_t kInstallPathTooLong = -1998;
 constexpr int32_t kInstallPathTooShort = -1999;
 constexpr int32_t kPinMapFailed = -2;
-
-}  // namespace lumo
-
-namespace lumo {
-
-// Messages whose number by the rule is taken by another catalogue row get a code of the private
-// range kPrivateCodeBase - n, so that they still live in the one catalogue.
-constexpr int kPrivateCodeBase = -200000;
-constexpr int kMsgE901 = kPrivateCodeBase - 901;  // "E901  Too many or severe errors ..."
-constexpr int kMsgE115 = kPrivateCodeBase - 115;  // "E115  This extension is unknown" (-1115 is E117)
-constexpr int kMsgE301 = kPrivateCodeBase - 301;  // "E301  ... internal variables ..." (-1301 is E171)
-constexpr int kMsgE302 = kPrivateCodeBase - 302;  // "E302  ... I/Os ..." (-1302 is E172)
 
 }  // namespace lumo

@@ -1,3 +1,4 @@
+// The table between the 32-bit result codes of a run and the 8-bit process statuses.
 #include "exit_status.h"
 
 #include "codes.h"

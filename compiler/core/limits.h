@@ -113,6 +113,7 @@ constexpr int kCommWordMax = 20;           // network, bit-rate and format names
 // ---- logic synthesis -----------------------------------------------------------------------
 constexpr int kNodePoolSlots = 2097152;     // expression nodes of the legacy path (E802 beyond)
 constexpr int kNodePoolFallbackSlots = 1048576;  // pool size when the full one cannot be had
+constexpr int kComparisonMembersMax = 16384;  // members of a group or bit array in a comparison
 constexpr int kLeafTextSize = 24;          // leaf name field of an expression node, NUL included
 constexpr int kExprIdentifierMax = 20;     // identifier characters read by the Boolean parser
 constexpr int kExprNestingMax = 256;       // parenthesis / NOT nesting of one expression (E003)
@@ -130,6 +131,14 @@ constexpr long long kCompleteTableBytesMax = 2LL << 30;  // level-2 working tabl
 constexpr int kSafeNameMax = 31;           // characters of a name made by hdl_safe / lua_safe
 constexpr int kSafeNameSize = kSafeNameMax + 1;
 constexpr int kSafeSuffixLimit = 16;       // below this length the reserved-name '0' is appended
+constexpr int kScreenRecords = 32;         // screen records: 8 LCD screens, 32 OBRIX messages
+constexpr int kLcdScreens = 8;             // LCD screens of the KQ3 family, KQ7 and KQ7A
+constexpr int kScreenLines = 3;            // text lines of one screen record
+constexpr int kScreenLineMax = 20;         // characters of one display line (longer texts are cut)
+constexpr int kPinNameInputsMax = 20;      // input entries of the pin-name table (KQ3 family)
+constexpr int kPinNameOutputsMax = 16;     // output entries (KQ3 family)
+constexpr int kPinNameAnalogsMax = 6;      // analog-input entries (KQ7B .. KQ7E)
+constexpr int kPinNameSize = kIdentifierMax + 1;  // one entry: a variable name and its end
 
 // ---- legacy path ---------------------------------------------------------------------------
 constexpr int kLegacyPinMax = 44;          // CPLD pin numbers 1..44 (E202 beyond)

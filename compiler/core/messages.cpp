@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "codes.h"
+#include "core/message_codes.h"
 #include "log.h"
 #include "symbols.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 const MessageRecord kUnknownError = {"E999  Unbekannter Fehler", "E999  Unknown error", kKindError,
                                      0};
-const MessageRecord kBufferOverflow = {"E998  Interner Pufferueberlauf",
+const MessageRecord kE998 = {"E998  Interner Pufferueberlauf",
                                        "E998  Internal buffer overflow", kKindError, 0};
 
 constexpr const char* kLinePrefix[] = {"Zeile ", "Line "};
@@ -24,9 +24,6 @@ constexpr const char* kTooManyErrors[] = {"Zu viele Fehler\n", "Too many errors\
 constexpr const char* kNoMemory[] = {"Nicht genuegend Speicher fuer Compilierung",
                                      "Not enough memory for compilation"};
 
-constexpr int kCodeE651 = -1651;
-constexpr int kCodeW111 = -32111;
-constexpr int kCodeW113 = -32113;
 constexpr int kSilentCodes[] = {-104, -106, -108, -126};
 
 // Appends `src` to the buffer; false when it does not fit.
@@ -115,7 +112,7 @@ void write_message(bool with_line, int line, const MessageRecord& record, bool p
     // A message that does not fit becomes E998, written without arguments or prefix, so that the
     // writer never re-enters itself.
     std::snprintf(text, sizeof text, "%s\n",
-                  g_msg.language == 1 ? kBufferOverflow.en : kBufferOverflow.de);
+                  g_msg.language == 1 ? kE998.en : kE998.de);
     kind = kKindError;
   }
 
@@ -162,7 +159,7 @@ int report_code(int code, int line) {
     return code;
   }
   const CatalogueRow* row = catalogue_find(code);
-  if (code == kCodeW111 || code == kCodeW113) qualify_current_message_argument();
+  if (code == kW111 || code == kW113) qualify_current_message_argument();
   // A code is written in the form with line number; a line of -1 only leaves the number out
   // (the first message of the run keeps its path header). Rows marked without_line use the
   // other form.
@@ -171,7 +168,7 @@ int report_code(int code, int line) {
   } else if (row->without_line) {
     write_message(false, -1, row->record, false);
   } else {
-    write_message(true, line, row->record, code == kCodeE651);
+    write_message(true, line, row->record, code == kE651);
   }
   return code;
 }

@@ -1,3 +1,4 @@
+// The platform services on Linux: /proc/self/exe, uname for the log, '/' as separator.
 #include "platform.h"
 
 #include <cstdio>

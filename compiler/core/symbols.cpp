@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "codes.h"
+#include "core/message_codes.h"
 #include "messages.h"
 
 namespace lumo {
@@ -136,7 +136,7 @@ char* copy_text(const char* text) {
 
 // E802 for an owned text or array that cannot be allocated; the run ends as out of memory.
 int no_memory() {
-  report_code(-1802, -1);
+  report_code(kE802, -1);
   return kFatal;
 }
 
@@ -237,21 +237,21 @@ int take_type_slot(int symbol_index) {
       return slot;
     }
   }
-  return kInstallPathTooLong;  // -1998: no free type slot
+  return kE998;  // no free type slot
 }
 
 int add_symbol(const AddSymbolArgs& a) {
   SymbolTable* t = symtab_current();
   const int index = t->count;
-  if (index >= t->capacity - 1) return -1803;  // the caller checks first; never overrun
+  if (index >= t->capacity - 1) return kE803;  // the caller checks first; never overrun
   int same = index_lowest(t, a.name, 0, index);
   if (same >= 0) {
     if (a.cls == kClsType && t->records[same].cls == kClsType) return 1;
-    return -1002;
+    return kE002;
   }
   if (g_reserved_check && g_reserved_check(a.name, a.system_declaration)) {
     msg_arg(a.name);
-    return -1001;
+    return kE001;
   }
   int cls = a.cls;
   int type = static_cast<int>(a.type_word & 0xff);
@@ -439,7 +439,7 @@ int make_unique_member_name(int index, const char* suffix, char* out) {
     copy_name(out, kIdentifierMax + 1, candidate);
     return 1;
   }
-  report_code(-1811, current_line());
+  report_code(kE811, current_line());
   return 0;
 }
 

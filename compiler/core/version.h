@@ -1,3 +1,4 @@
+// The version text and build number of the banner, the -v answer and the compile log.
 #pragma once
 
 namespace lumo {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "declarations/decl_internal.h"
@@ -30,18 +31,18 @@ struct AliasGroup {
 int check_member(const AliasGroup& g, const char* name, int line) {
   const int index = find_symbol(name);
   if (index < symtab_current()->first_user || index == 0) {
-    return report_with(kAliasUnknown, line, name);
+    return report_with(kE111, line, name);
   }
   const Symbol& s = sym(index);
   if (g.count == 0) {
     if (type_code(s) != kTypeBit || s.cls == kClsFunction || s.cls == kClsLibFunction) {
-      return report_code(kAliasType, line);
+      return report_code(kE114, line);
     }
     return index;
   }
-  if (type_code(s) != kTypeBit) return report_code(kAliasType, line);
-  if (s.cls != g.cls) return report_code(kAliasClass, line);
-  if (s.cls == kClsTimer || s.cls == kClsCounter) return report_code(kAliasTimer, line);
+  if (type_code(s) != kTypeBit) return report_code(kE114, line);
+  if (s.cls != g.cls) return report_code(kE113, line);
+  if (s.cls == kClsTimer || s.cls == kClsCounter) return report_code(kE112, line);
   return index;
 }
 
@@ -50,10 +51,10 @@ int read_members(AliasGroup* g, int line) {
   for (;;) {
     char name[kIdentifierMax + 1];
     int r = read_word(name, sizeof name, kIdentifierMax, kWordNames);
-    if (r == kWordEof) return kUnexpectedEof;
-    if (r == kWordError) return kSyntaxError;
+    if (r == kWordEof) return kE911;
+    if (r == kWordError) return kE000;
     if (std::strcmp(name, ",") == 0) name[0] = '\0';
-    if (g->count >= kAliasMembersMax) return report_code(kAliasTooMany, line);
+    if (g->count >= kAliasMembersMax) return report_code(kE151, line);
     int index = check_member(*g, name, line);
     if (index < 0) return index;
     if (g->count == 0) g->cls = sym(index).cls;
@@ -63,9 +64,9 @@ int read_members(AliasGroup* g, int line) {
     int c = skip_white_space();
     if (c == ',') continue;
     if (c == ']') return 1;
-    if (c == kEof) return kUnexpectedEof;
+    if (c == kEof) return kE911;
     unread_char();
-    return report_code(c == ';' ? kBracketMissing : kAliasCharacter, line);
+    return report_code(c == ';' ? kE021 : kE063, line);
   }
 }
 
@@ -89,27 +90,27 @@ int read_alias_group(const char* name, int line) {
   AliasGroup g{};
   int c = skip_white_space();
   if (c != '[') {
-    if (c == kEof) return kUnexpectedEof;
+    if (c == kEof) return kE911;
     unread_char();
-    report_code(kAliasCharacter, line);
+    report_code(kE063, line);
     skip_declaration();
     return 1;
   }
   c = skip_white_space();
   if (c != kEof) unread_char();
   if (c == ']' || c == ';') {
-    report_with(kAliasUnknown, line, "");
+    report_with(kE111, line, "");
     skip_declaration();
     return 1;
   }
   int r = read_members(&g, line);
-  if (r == kUnexpectedEof) return r;
+  if (r == kE911) return r;
   if (r < 0) {
     skip_declaration();
     return 1;
   }
-  if (require_semicolon() < 0) return kUnexpectedEof;
-  if (table_is_full()) return kSymbolTableFull;
+  if (require_semicolon() < 0) return kE911;
+  if (table_is_full()) return kE803;
   NewVariable v{};
   v.name = name;
   v.line = line;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/symbols.h"
@@ -26,21 +27,21 @@ const CommTableRow kNetworkTable[] = {
     {"PROFINET_SLV", kNetProfinet, "Profinet"},
     {"ETHERCAT_SLV", kNetEtherCat, "EtherCAT"},
     {"TORVANESTREAM", kNetTorvaneStream, "TORVANE_STREAM"},
-    {nullptr, W(810), nullptr},
+    {nullptr, kW810, nullptr},
 };
 
 const CommTableRow kBitrateTable[] = {
     {"300", 1, "300 bit/s"},       {"1200", 2, "1200 bit/s"},     {"2400", 3, "2400 bit/s"},
     {"4800", 4, "4800 bit/s"},     {"9600", 5, "9600 bit/s"},     {"19200", 6, "19200 bit/s"},
     {"38400", 7, "38400 bit/s"},   {"57600", 8, "57600 bit/s"},   {"115200", 9, "115200 bit/s"},
-    {"230400", 10, "230400 bit/s"}, {"921600", 11, "921600 bit/s"}, {nullptr, E(831), nullptr},
+    {"230400", 10, "230400 bit/s"}, {"921600", 11, "921600 bit/s"}, {nullptr, kE831, nullptr},
 };
 
 const CommTableRow kFormatTable[] = {
     {"8N2", 1, "8 bit, no parity, 2 stopbit"},
     {"8E1", 2, "8 bit, even parity, 1 stopbit"},
     {"8O1", 3, "8 bit, odd parity, 1 stopbit"},
-    {nullptr, E(832), nullptr},
+    {nullptr, kE832, nullptr},
 };
 
 namespace {
@@ -62,14 +63,14 @@ bool read_equals() {
   int c = skip_white_space();
   if (c == '=') return true;
   if (c != kEof) unread_char();
-  report_code(kAssignMissing, current_line());
+  report_code(kE071, current_line());
   skip_declaration();
   return false;
 }
 
 // Reports E122 with the key's name and skips its value.
 void repeated_key(int keyword) {
-  report_with(kAssignedAlready, current_line(), key_name(keyword));
+  report_with(kE122, current_line(), key_name(keyword));
   skip_declaration();
 }
 
@@ -95,13 +96,13 @@ int read_number(int64_t lowest, int64_t highest, int64_t* value, int* next) {
   Constant k{};
   if (length > 0 && is_decimal_text(text)) read_constant(text, &k);
   if (length <= 0 || k.end != kConstComplete) {
-    if (!k.reported) report_code(kSyntaxError, line);
+    if (!k.reported) report_code(kE000, line);
     skip_declaration();
     return -1;
   }
   if (k.value < lowest || k.value > highest) {
     msg_number(clamp_to_int(k.value));
-    report_code(kConstantRange, line);
+    report_code(kE146, line);
     skip_declaration();
     return -1;
   }
@@ -134,14 +135,14 @@ bool read_ip_address(uint32_t* out) {
     }
     if (digits == 0) {
       if (c != kEof) unread_char();
-      report_code(kSyntaxError, current_line());
+      report_code(kE000, current_line());
       skip_declaration();
       return false;
     }
     if (digits > kCommNumberDigitsMax || value > kIpPartMax) {
       if (c != kEof) unread_char();
       msg_number(clamp_to_int(digits > kCommNumberDigitsMax ? INT32_MAX : value));
-      report_code(kConstantRange, current_line());
+      report_code(kE146, current_line());
       skip_declaration();
       return false;
     }
@@ -153,7 +154,7 @@ bool read_ip_address(uint32_t* out) {
     const int wanted = part + 1 < kIpParts ? '.' : ';';
     if (c != wanted) {
       if (c != kEof) unread_char();
-      report_code(kSyntaxError, current_line());
+      report_code(kE000, current_line());
       skip_declaration();
       return false;
     }
@@ -225,10 +226,10 @@ void read_address(int keyword, uint8_t* setting, uint16_t given_bit) {
   int next = kEof;
   const int line = current_line();
   if (read_number(0, kAddressMax, &value, &next) < 0) return;
-  if (!value_end(next, kSyntaxError, line)) return;
+  if (!value_end(next, kE000, line)) return;
   if (value == kAddressRefused) {
     msg_number(kAddressRefused);
-    report_code(kConstantInvalid, line);
+    report_code(kE147, line);
     return;
   }
   *setting = static_cast<uint8_t>(value);
@@ -246,7 +247,7 @@ void read_ip_setting(int keyword, uint32_t* setting, uint16_t given_bit) {
   if (keyword == kKwIpMask && !mask_is_contiguous(address)) {
     char text[kMessageArg2Size];
     dotted(address, text, sizeof text);
-    report_with(kIpMaskWrong, current_line(), text);
+    report_with(kE181, current_line(), text);
     address = 0;
   }
   *setting = address;
@@ -263,7 +264,7 @@ void read_cycle() {
   int next = kEof;
   const int line = current_line();
   if (read_number(kCycleMin, kCycleMax, &value, &next) < 0) return;
-  if (!value_end(next, kSemicolonMissing, line)) return;
+  if (!value_end(next, kE025, line)) return;
   g_comm.cycle = static_cast<uint16_t>(value | kCycleGivenBit);
   g_comm.given |= kGivenCycle;
 }
@@ -277,15 +278,15 @@ void read_network_type() {
     report_code(code, line);  // W810
     code = kNetTorvane;
   }
-  if (!value_end(next, kSemicolonMissing, line)) return;
+  if (!value_end(next, kE025, line)) return;
   if (g_comm.network != kNetNone && g_comm.network != code) {
-    report_with(kAssignedAlready, line, key_name(kKwNetworkType));
+    report_with(kE122, line, key_name(kKwNetworkType));
     return;
   }
   const int requested = g_run.requested_model_decl;
   if ((is_modbus_tcp(code) && model_without_modbus_tcp(requested)) ||
       (is_modbus_rtu(code) && !model_with_modbus_rtu(requested))) {
-    report_code(kNoNetworkInterface, line);
+    report_code(kE216, line);
     return;
   }
   g_comm.network = code;
@@ -297,16 +298,16 @@ void read_serial_parameter(const CommTableRow* table, int* setting) {
   const int line = current_line();
   int next = kEof;
   int code = read_table_name(table, &next);
-  if (!value_end(next, kSemicolonMissing, line)) return;
+  if (!value_end(next, kE025, line)) return;
   if (code < 0) {
     report_code(code, line);  // E831, E832
     return;
   }
   if (g_comm.network == kNetNone) {
-    report_code(kNoSerialNetwork, line);
+    report_code(kE830, line);
     return;
   }
-  if (!is_modbus_rtu(g_comm.network)) report_code(kNotSerial, line);
+  if (!is_modbus_rtu(g_comm.network)) report_code(kW820, line);
   *setting = code;
 }
 
@@ -354,11 +355,11 @@ int read_boolean_key_value() {
   if (length > 0 && std::strcmp(word, "TRUE") == 0) value = kBoolTrue;
   if (length > 0 && std::strcmp(word, "FALSE") == 0) value = kBoolFalse;
   if (value == 0) {
-    report_code(kSyntaxError, line);
+    report_code(kE000, line);
     skip_declaration();
     return 0;
   }
-  if (!value_end(next, kSyntaxError, line)) return 0;
+  if (!value_end(next, kE000, line)) return 0;
   return value;
 }
 
@@ -392,13 +393,13 @@ void comm_finish() {
   if (model_has_ip(requested)) {
     if ((g_comm.given & kGivenIpActive) == 0 &&
         (g_comm.given & (kGivenDhcpActive | kGivenNtpActive)) != 0) {
-      report_code(kIpNotActive, -1);
+      report_code(kW201, -1);
     }
   } else {
     const bool addresses = ((g_comm.given & kGivenIpAdr) && g_comm.ip_adr != 0) ||
                            ((g_comm.given & kGivenIpMask) && g_comm.ip_mask != 0) ||
                            ((g_comm.given & kGivenIpGate) && g_comm.ip_gate != 0);
-    if (addresses || (g_comm.given & activations) != 0) report_code(kConfigNoEffect, -1);
+    if (addresses || (g_comm.given & activations) != 0) report_code(kW202, -1);
   }
   g_comm.ip_active = activation_value(g_comm.ip_active);
   g_comm.dhcp_active = activation_value(g_comm.dhcp_active);

@@ -37,6 +37,7 @@ struct DeclState {
   bool extern_marker;       // EXTERN, or a VAR_GLOBAL section, read just before
   bool network_used;        // a network output section was read
   bool analog_used;         // a VAR_ADC section was read
+  char message_arg[kMessageArgSize];  // text of the %s of the last message with an argument
 };
 
 extern DeclState g_decl;
@@ -63,8 +64,8 @@ int read_modifier(int cls, int context);
 
 // The section readers, after the section keyword and its modifier word. Each reads up to and
 // including END_VAR (or ENDVAR, W011); errors of single declarations are reported here and the
-// declaration is dropped. Answer 0 at END_VAR, a negative code NOT yet reported when the section
-// had to stop (-1803 symbol table full, -1911 end of file), or kFatal.
+// declaration is dropped. Answer 0 at END_VAR, a negative code when the section had to stop
+// (E803 symbol table full, E911 end of file; reported at the line where it stopped), or kFatal.
 // Per-name reader: classes 0, 1, 4, 6, 10, 11, 12, 13 of the program.
 int read_named_section(int cls, uint8_t modifiers);
 // List reader: classes 2, 3, 5 of the program, or a unit's local classes 17, 18, 24, 25, 26 on

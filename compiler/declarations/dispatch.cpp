@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/symbols.h"
@@ -58,11 +59,11 @@ void read_program_header() {
   }
   std::snprintf(g_decl.program_name, sizeof g_decl.program_name, "%.*s", kProgramNameMax, name);
   if (n == 0) {
-    report_code(kProgramNameMissing, line);
+    report_code(kE012, line);
   } else if (control) {
-    report_with(-1913, line, name);  // E913
+    report_with(kE913, line, name);
   } else if (n > kProgramNameMax) {
-    report_with(kIdentifierTooLong, line, name);
+    report_with(kE013, line, name);
   }
 }
 
@@ -73,21 +74,21 @@ bool read_quoted_value(char* out, int limit) {
   int c = skip_white_space();
   if (c != '=') {
     if (c != kEof) unread_char();
-    report_code(kEqualsMissing, current_line());
+    report_code(kE072, current_line());
     skip_declaration();
     return false;
   }
   c = skip_white_space();
   if (c != '"') {
     if (c != kEof) unread_char();
-    report_code(kSyntaxError, current_line());
+    report_code(kE000, current_line());
     skip_declaration();
     return false;
   }
   char first[2];
   int r = read_name_text(out, limit, first, 0);
   if (r != 1 || read_char() != '"') {
-    if (r == 1) report_code(kSyntaxError, current_line());
+    if (r == 1) report_code(kE000, current_line());
     skip_declaration();
     return false;
   }
@@ -100,7 +101,7 @@ bool first_occurrence(bool* given, int keyword) {
     *given = true;
     return true;
   }
-  report_with(kAssignedAlready, current_line(), kKeywordNames[keyword]);
+  report_with(kE122, current_line(), kKeywordNames[keyword]);
   skip_declaration();
   return false;
 }
@@ -127,12 +128,12 @@ void read_plc_type() {
   if (!read_quoted_value(text, kModelTextMax)) return;
   const int model = find_model(text);
   if (model < 0) {
-    report_with(kUnknownPlcType, line, text);
+    report_with(kE921, line, text);
     return;
   }
   const int requested = g_run.requested_model_decl;
   if (model_as_compared(model) != model_as_compared(requested)) {
-    report_with(kPlcTypeDiffers, line, model_name_of(requested));
+    report_with(kW102, line, model_name_of(requested));
   }
 }
 
@@ -144,13 +145,10 @@ void read_no_severe_warn() {
 
 // ---- sections --------------------------------------------------------------------------------
 
-// After a section reader: ';' required; a failure is reported and ends the part.
+// After a section reader: ';' required; a section that had to stop (reported) ends the part.
 int after_section(int r) {
   if (r == kFatal) return kFatal;
-  if (r < 0) {
-    report_code(r, current_line());
-    return kEndPart;
-  }
+  if (r < 0) return kEndPart;
   require_semicolon();
   return kGoOn;
 }
@@ -195,8 +193,7 @@ int section_intern() {
   int r = read_list_section(kClsIntern, flags, kContextProgram);
   if (r == kFatal) return kFatal;
   if (r < 0) {
-    report_code(r, current_line());
-    if (r == kUnexpectedEof) return kEndPart;
+    if (r == kE911) return kEndPart;
     return skip_to_keyword("END_VAR") == 1 ? kGoOn : kEndPart;  // also takes its ';'
   }
   require_semicolon();
@@ -205,7 +202,7 @@ int section_intern() {
 
 int section_analog(int keyword, int line) {
   if (!model_has_analog_section()) {
-    report_with(kNotForThisPlc, line, kKeywordNames[keyword]);
+    report_with(kE017, line, kKeywordNames[keyword]);
     return skip_to_keyword("END_VAR") == 1 ? kGoOn : kEndPart;  // also takes its ';'
   }
   g_decl.analog_used = true;
@@ -243,7 +240,7 @@ int act_on(int keyword, int line) {
     }
     case kKwExtern: g_decl.extern_marker = true; return kGoOn;
     case kKwFunction: case kKwFunctionBlock: return used_units(keyword);
-    case kKwUselib: case kKwUses: report_code(kLibraryHere, line); return kEndPart;
+    case kKwUselib: case kKwUses: report_code(kE016, line); return kEndPart;
     case kKwPlcName: read_plc_name(); return kGoOn;
     case kKwPlcType: read_plc_type(); return kGoOn;
     case kKwNoSevereWarn: read_no_severe_warn(); return kGoOn;
@@ -282,18 +279,18 @@ int dispatch_step() {
     // file the part ends silently).
     if (next != kEof) {
       const char shown[2] = {static_cast<char>(next), '\0'};
-      report_with(kUnknownIdentifier, line, shown);
+      report_with(kE015, line, shown);
     }
     source_seek(start);
     return kEndPart;
   }
   bool alternative = false;
-  const int keyword = length == kTooLong ? kNoKeyword : keyword_lookup(word, &alternative);
+  const int keyword = length == kE998 ? kNoKeyword : keyword_lookup(word, &alternative);
   if (keyword == kNoKeyword) {
     // "ENDPROGRAM" is the other spelling of the program's end, which the statement pass takes.
-    const bool known = length != kTooLong &&
+    const bool known = length != kE998 &&
                        (find_symbol(word) != 0 || std::strcmp(word, "ENDPROGRAM") == 0);
-    if (!known) report_with(kUnknownIdentifier, line, word);
+    if (!known) report_with(kE015, line, word);
     source_seek(start);
     return kEndPart;
   }
@@ -308,7 +305,7 @@ int dispatch_step() {
 // ---- end of the declaration part --------------------------------------------------------------
 
 int finish_declaration_part() {
-  if (!g_decl.plc_type_given) report_code(kNoPlcType, -1);
+  if (!g_decl.plc_type_given) report_code(kW101, -1);
   comm_finish();
   assign_free_pins();
   SymbolTable* t = symtab_current();
@@ -334,7 +331,7 @@ int declaration_pass() {
   if (dispatch == kFatal) return kFatal;
   if (dispatch == kDispatchUnitsOnly) return kDeclUnitsOnly;
   if (dispatch == kDispatchNothing) {
-    report_code(kNoProgramNorUnit, -1);
+    report_code(kE011, -1);
     g_msg.counters[kCntErrors] = kErrorListLimit;
     return kDeclNothing;
   }

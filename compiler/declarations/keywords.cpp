@@ -2,6 +2,7 @@
 // modifier word after a section keyword.
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "declarations/decl_internal.h"
@@ -38,9 +39,9 @@ struct SpellingWarning {
   int code;
 };
 const SpellingWarning kSpellingWarnings[] = {
-    {kKwVarInput, W(1)},   {kKwVarOutput, W(2)},  {kKwVarInOut, W(3)},
-    {kKwVarIntern, W(4)},  {kKwVarAlias, W(5)},   {kKwVarMessage, W(6)},
-    {kKwVarTimer, W(7)},   {kKwVarCounter, W(8)}, {kKwVarAdc, W(9)},
+    {kKwVarInput, kW001},   {kKwVarOutput, kW002},  {kKwVarInOut, kW003},
+    {kKwVarIntern, kW004},  {kKwVarAlias, kW005},   {kKwVarMessage, kW006},
+    {kKwVarTimer, kW007},   {kKwVarCounter, kW008}, {kKwVarAdc, kW009},
 };
 
 // The modifier table: flag bit, allowed classes (bit n for class n), allowed contexts.
@@ -97,7 +98,7 @@ int read_modifier(int cls, int context) {
       if (std::strcmp(word, m.name) != 0) continue;
       bool class_ok = cls >= 0 && cls < 32 && (m.classes & (1u << cls)) != 0;
       if (class_ok && (m.contexts & context) != 0) return m.flag;
-      report_with(kModifierRefused, line, word);
+      report_with(kE173, line, word);
       return -1;
     }
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/symbols.h"
@@ -19,11 +20,6 @@ PinState g_pins;
 
 namespace {
 
-constexpr int kCodeNoInputPin = -1211;    // E211
-constexpr int kCodeNoOutputPin = -1212;   // E212
-constexpr int kCodeNoAnalogPin = -1213;   // E213
-constexpr int kCodeNoDacPin = -1214;      // E214
-constexpr int kCodeNoEncoderPin = -1215;  // E215
 constexpr int kObrixPins = kObrixGroups * kObrixGroupPins;
 constexpr int kObrixFirstOutput = 2 * kObrixGroupPins;  // outputs use groups 3 and 4
 
@@ -101,11 +97,11 @@ int expansion_lookup(const char* word, int kind) {
   for (int i = 0; i < kExpansionPins; ++i) {
     const ExpansionPin& e = g_pins.expansion[i];
     if (e.name[0] == '\0' || std::strcmp(e.name, word) != 0) continue;
-    if (e.kind != kind) return kPinRange;
-    if (e.taken) return kPinTaken;
+    if (e.kind != kind) return kE206;
+    if (e.taken) return kE205;
     return (kPinRowExpansion << kPinRowShift) | (i + 1);
   }
-  return kPinSymbol;
+  return kE207;
 }
 
 int first_free_slot(int kind, int count) {
@@ -136,15 +132,15 @@ int obrix_next_free(int kind) {
 
 // The pin code for a free pin of `kind`, or the error code of its exhaustion.
 int assign_one(const PinModel& m, int cls) {
-  if (cls == kClsInOut) return kCodeNoOutputPin;
+  if (cls == kClsInOut) return kE212;
   if (m.family == kPinFamilyObrix) {
     if (cls == kClsInput) {
       int n = obrix_next_free(kPinInput);
-      return n > 0 ? n : kCodeNoInputPin;
+      return n > 0 ? n : kE211;
     }
     if (cls == kClsOutput) {
       int n = obrix_next_free(kPinOutput);
-      return n > 0 ? n : kCodeNoOutputPin;
+      return n > 0 ? n : kE212;
     }
     return 0;
   }
@@ -153,22 +149,22 @@ int assign_one(const PinModel& m, int cls) {
   switch (cls) {
     case kClsInput:
       n = first_free_slot(kPinInput, m.inputs);
-      if (n == 0) return kCodeNoInputPin;
+      if (n == 0) return kE211;
       return kq3 ? (kPinRowAutoInput << kPinRowShift) | n : n;
     case kClsOutput:
       n = first_free_slot(kPinOutput, m.outputs);
-      if (n == 0) return kCodeNoOutputPin;
+      if (n == 0) return kE212;
       return kq3 ? (kPinRowOutput << kPinRowShift) | n : n;
     case kClsAdc:
       if (!kq3 && m.analogs == 0) return 0;  // KQ7: analog inputs are not assigned
       n = first_free_slot(kPinAnalog, m.analogs);
-      return n > 0 ? kAnalogPinOffset + n : kCodeNoAnalogPin;
+      return n > 0 ? kAnalogPinOffset + n : kE213;
     case kClsDac:
-      return kq3 ? kCodeNoDacPin : 0;
+      return kq3 ? kE214 : 0;
     case kClsInputInt:
       if (m.encoders == 0) return 0;
       n = first_free_slot(kPinEncoder, m.encoders);
-      return n > 0 ? n : kCodeNoEncoderPin;
+      return n > 0 ? n : kE215;
     default:
       return 0;
   }
@@ -230,11 +226,11 @@ int system_signal_position(const char* name) {
 }
 
 int resolve_pin(int kind, char* word) {
-  if (is_digit(peek_char())) return kPinByNumber;
+  if (is_digit(peek_char())) return kE201;
   const bool fits = read_pin_word(word);
   const PinModel m = pin_model();
   if (!m.resolves_at) return 0;
-  if (!fits || word[0] == '\0') return kPinSymbol;
+  if (!fits || word[0] == '\0') return kE207;
   if (kind == kPinInput) {
     int position = system_signal_position(word);
     if (position >= 0) {
@@ -249,8 +245,8 @@ int resolve_pin(int kind, char* word) {
   }
   char prefix[kPinWordMax + 2];
   const int number = split_pin_word(word, prefix, sizeof prefix);
-  if (std::strcmp(prefix, kPinPrefixes[kind]) != 0) return kPinSymbol;
-  if (number < 1 || number > count_of(m, kind)) return kPinRange;
+  if (std::strcmp(prefix, kPinPrefixes[kind]) != 0) return kE207;
+  if (number < 1 || number > count_of(m, kind)) return kE206;
   if (m.family == kPinFamilyKq3 && kind == kPinOutput) {
     return (kPinRowOutput << kPinRowShift) | number;
   }
@@ -260,14 +256,14 @@ int resolve_pin(int kind, char* word) {
 int claim_pin(int kind, int pin_code) {
   if ((pin_code >> kPinRowShift) == kPinRowExpansion) {
     ExpansionPin& e = g_pins.expansion[pin_number(pin_code) - 1];
-    if (e.taken) return kPinTaken;
+    if (e.taken) return kE205;
     e.taken = true;
     return 1;
   }
   const int n = pin_number(pin_code);
   if (kind < 0 || kind >= kPinRows || n < 1 || n > kPinSlotsPerRow) return 1;
   uint8_t& slot = g_pins.slots[kind][n - 1];
-  if (slot != 0) return kind == kPinAnalog ? kAnalogTaken : kPinTaken;
+  if (slot != 0) return kind == kPinAnalog ? kE651 : kE205;
   slot = static_cast<uint8_t>(kind + 1);
   return 1;
 }

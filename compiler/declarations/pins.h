@@ -1,36 +1,25 @@
 // I/O pins of the main-path models: the pin word after AT, the system signals, the pin-slot table
 // and the automatic assignment of free pins at the end of the declaration part.
 //
-// Pin code (symbol field `pin`): bits 0..15 the pin number (1-based) within its kind, the kind
-// follows from the variable's class. On the KQ3 family bits 16..23 may carry a row: 2 for an
-// output bound by AT, 1 or 2 for a pin assigned automatically, 5 for an expansion pin. An analog
-// input carries 256 added to its number. System signals: 65 + position (KQ3 family), 15 +
-// position (KQ7 family), 29 "sync_message". OBRIX: 16 * (group - 1) + position. Consumers compare
-// the low 16 bits only (pin_number()).
+// Pin code (symbol field `pin`): core/pin_codes.h. System signals: 65 + position (KQ3 family),
+// 15 + position (KQ7 family), 29 "sync_message". OBRIX: 16 * (group - 1) + position.
 #pragma once
 
 #include <cstdint>
 
 #include "core/limits.h"
+#include "core/pin_codes.h"
 
 namespace lumo {
 
 // Kinds of pin (rows of the pin-slot table).
 enum PinKind : int { kPinInput = 0, kPinOutput = 1, kPinAnalog = 2, kPinEncoder = 3 };
 
-constexpr int kPinRowShift = 16;
-constexpr int kPinNumberMask = 0xffff;
-constexpr int kPinRowAutoInput = 1;
-constexpr int kPinRowOutput = 2;
-constexpr int kPinRowExpansion = 5;
-constexpr int kAnalogPinOffset = 256;
 constexpr int kKq3SignalBase = 65;
 constexpr int kKq7SignalBase = 15;
 constexpr int kSyncMessagePin = 29;
 constexpr int kSystemSignalLast = 255;  // pin codes up to here name system signals
 constexpr int kSystemSignalCount = 13;
-
-inline int pin_number(int pin_code) { return pin_code & kPinNumberMask; }
 
 // Pin counts of a model (0: the kind does not exist there).
 enum PinFamily : int { kPinFamilyNone = 0, kPinFamilyKq3, kPinFamilyKq7, kPinFamilyObrix };

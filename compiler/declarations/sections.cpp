@@ -5,6 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "declarations/decl_internal.h"
@@ -23,9 +24,8 @@ using namespace decl_detail;
 namespace decl_detail {
 
 int report_with(int code, int line, const char* text) {
-  static char arg[kMessageArgSize];
-  std::snprintf(arg, sizeof arg, "%s", text ? text : "");
-  msg_arg(arg);
+  std::snprintf(g_decl.message_arg, sizeof g_decl.message_arg, "%s", text ? text : "");
+  msg_arg(g_decl.message_arg);
   return report_code(code, line);
 }
 
@@ -69,11 +69,11 @@ int require_semicolon() {
   int c = skip_white_space();
   if (c == ';') return 1;
   if (c == kEof) {
-    report_code(kUnexpectedEof, current_line());
+    report_code(kE911, current_line());
     return -1;
   }
   unread_char();
-  report_code(kSemicolonMissing, current_line());
+  report_code(kE025, current_line());
   return 0;
 }
 
@@ -122,7 +122,7 @@ bool is_keyword_any_case(const char* name) {
 bool is_end_var(const char* word, int line) {
   if (std::strcmp(word, "END_VAR") == 0) return true;
   if (std::strcmp(word, "ENDVAR") == 0) {
-    report_code(kEndVarSpelling, line);
+    report_code(kW011, line);
     return true;
   }
   return false;
@@ -192,7 +192,7 @@ int read_width_digits(char* digits, int size) {
   }
   if (c != ')') {
     if (c != kEof) unread_char();
-    return kParenMissing;
+    return kE120;
   }
   return overflow ? -66 : 1;  // E118: more digits than any width
 }
@@ -202,8 +202,8 @@ int read_named_type(NamedDeclaration* d) {
   char type[kTypeNameLimit + 1];
   int next = kEof;
   int length = read_plain_word(type, kTypeNameLimit, &next);
-  if (length == 0) return report_code(kSyntaxError, d->line);
-  if (length == kTooLong) return report_with(-1115, d->line, type);  // E117
+  if (length == 0) return report_code(kE000, d->line);
+  if (length == kE998) return report_with(kE117, d->line, type);
   char digits[kWidthDigitsMax + 1];
   const char* width_text = nullptr;
   if (next == '(') {
@@ -213,7 +213,7 @@ int read_named_type(NamedDeclaration* d) {
     width_text = digits;
   }
   int word = type_lookup(type, width_text, d->cls);
-  if (word == -1115 || word == -1233) return report_with(word, d->line, type);  // E117, E233
+  if (word == kE117 || word == kE233) return report_with(word, d->line, type);
   if (word < 0) return report_code(word, d->line);
   d->type_word = word;
   return 1;
@@ -231,10 +231,10 @@ int pin_kind_of(const NamedDeclaration& d) {
 // at := AT pin-word — the word "AT" already read.
 int read_at_part(NamedDeclaration* d) {
   int kind = pin_kind_of(*d);
-  if (kind == kNoPinKind) return report_code(kAtNotAllowed, d->line);
+  if (kind == kNoPinKind) return report_code(kE231, d->line);
   int c = skip_white_space();
   if (c != kEof) unread_char();
-  if (is_digit(c)) return report_code(kPinByNumber, d->line);
+  if (is_digit(c)) return report_code(kE201, d->line);
   int code = resolve_pin(kind, d->pin_word);
   if (code < 0) return report_code(code, d->line);
   d->pin = code;
@@ -247,7 +247,7 @@ int read_message_text(NamedDeclaration* d) {
   int c = skip_white_space();
   if (c != '"') {
     if (c != kEof) unread_char();
-    return report_code(kMessageQuoteMissing, d->line);
+    return report_code(kE061, d->line);
   }
   int n = 0;
   d->message[n++] = '"';
@@ -257,7 +257,7 @@ int read_message_text(NamedDeclaration* d) {
     if (c == '"') break;
     if (c == '\n' || c == kEof) {
       d->ended_at_line_end = true;  // the declaration ends with its line
-      return report_code(kMessageTooLong, d->line);
+      return report_code(kE607, d->line);
     }
     if (n - 1 < kMessageTextMax) {
       d->message[n++] = static_cast<char>(c);
@@ -265,7 +265,7 @@ int read_message_text(NamedDeclaration* d) {
       too_long = true;
     }
   }
-  if (too_long) return report_code(kMessageTooLong, d->line);
+  if (too_long) return report_code(kE607, d->line);
   d->message[n++] = '"';
   d->message[n++] = '\n';
   d->message[n] = '\0';
@@ -311,7 +311,7 @@ bool binds_a_slot(int cls) { return cls != kClsSystemInput && cls != kClsSyncMes
 // Creates the variable of a per-name declaration. Answers 1, 0 (refused, reported), a negative
 // section-ending code (not reported) or kFatal.
 int create_named(const NamedDeclaration& d, uint8_t modifiers) {
-  if (table_is_full()) return kSymbolTableFull;
+  if (table_is_full()) return kE803;
   NewVariable v{};
   v.name = d.name;
   v.line = d.line;
@@ -324,7 +324,7 @@ int create_named(const NamedDeclaration& d, uint8_t modifiers) {
   if (claims) {
     int r = claim_pin(d.pin_kind, d.pin);
     if (r < 0) {
-      if (r == kAnalogTaken) std::snprintf(g_msg.args.port, sizeof g_msg.args.port, "%s", d.pin_word);
+      if (r == kE651) std::snprintf(g_msg.args.port, sizeof g_msg.args.port, "%s", d.pin_word);
       report_code(r, d.line);
       return 0;
     }
@@ -345,11 +345,11 @@ int create_named(const NamedDeclaration& d, uint8_t modifiers) {
 // True when the name may be declared here (E001 / E002 reported otherwise).
 bool named_name_ok(const NamedDeclaration& d) {
   if (is_keyword_any_case(d.name)) {
-    report_with(kKeywordName, d.line, d.name);
+    report_with(kE001, d.line, d.name);
     return false;
   }
   if (find_symbol(d.name) > 0) {
-    report_code(kNameInUse, d.line);
+    report_code(kE002, d.line);
     return false;
   }
   return true;
@@ -368,16 +368,16 @@ int read_one_named(NamedDeclaration* d, uint8_t modifiers) {
   if (d->cls == kClsAlias) return read_alias_group(d->name, d->line);
   int c = skip_white_space();
   if (c == ',') {
-    report_code(kSyntaxError, d->line);  // one name per declaration in this section
+    report_code(kE000, d->line);  // one name per declaration in this section
     skip_declaration();
     return 1;
   }
-  if (c == kEof) return kUnexpectedEof;
+  if (c == kEof) return kE911;
   if (c != ';') unread_char();
   // The variable is created before its ';' is required, so that a refused name is listed at
   // its own line ahead of anything after it; a refused declaration needs no ';'.
   int r = create_named(*d, modifiers);
-  if (r == 1 && c != ';') report_code(kSemicolonMissing, current_line());
+  if (r == 1 && c != ';') report_code(kE025, current_line());
   return r == 0 ? 1 : r;
 }
 
@@ -412,12 +412,12 @@ bool is_identifier(const char* name) {
 
 bool list_name_ok(const char* name, int context, int line) {
   if (!is_identifier(name)) {
-    report_with(kIdentifierWrong, line, name);
+    report_with(kE014, line, name);
     return false;
   }
   bool alternative = false;
   if (keyword_lookup(name, &alternative) != kNoKeyword) {
-    report_with(kKeywordName, line, name);
+    report_with(kE001, line, name);
     return false;
   }
   const SymbolTable* t = symtab_current();
@@ -426,7 +426,7 @@ bool list_name_ok(const char* name, int context, int line) {
     in_use = names_equal(t->records[0].name, name) == 0;  // a FUNCTION's result variable
   }
   if (in_use) {
-    report_code(kNameInUse, line);
+    report_code(kE002, line);
     return false;
   }
   return true;
@@ -454,15 +454,15 @@ int create_list_names(int cls, uint8_t modifiers, int context, const TypeClause&
   for (;;) {
     char name[kIdentifierMax + 1];
     int r = read_word(name, sizeof name, kIdentifierMax, kWordNames);
-    if (r == kWordEof) return kUnexpectedEof;
+    if (r == kWordEof) return kE911;
     const int line = current_line();
-    if (r == kWordError && !skip_rest_of_name()) return kUnexpectedEof;
+    if (r == kWordError && !skip_rest_of_name()) return kE911;
     if (r == kWordRead && std::strcmp(name, ",") == 0) {
-      report_code(kSyntaxError, line);
+      report_code(kE000, line);
       continue;
     }
     if (r == kWordRead && list_name_ok(name, context, line)) {
-      if (table_is_full()) return kSymbolTableFull;
+      if (table_is_full()) return kE803;
       NewVariable v{};
       v.name = name;
       v.line = line;
@@ -476,7 +476,7 @@ int create_list_names(int cls, uint8_t modifiers, int context, const TypeClause&
     if (c == ',') continue;
     if (c == ':' || c == ';' || c == kEof) return 1;
     unread_char();
-    if (!next_word_is_end_var()) report_code(kSyntaxError, current_line());
+    if (!next_word_is_end_var()) report_code(kE000, current_line());
     return 1;
   }
 }
@@ -485,7 +485,7 @@ int create_list_names(int cls, uint8_t modifiers, int context, const TypeClause&
 int read_one_list(int cls, uint8_t modifiers, int context) {
   const SourcePos start = source_tell();
   const int names_end = skip_list_names();
-  if (names_end == kEof) return kUnexpectedEof;
+  if (names_end == kEof) return kE911;
   TypeClause type{};
   type.type_word = kTypeWordBit;
   if (names_end != kNamesEndAtEndVar && read_type_clause(cls, &type) < 0) {
@@ -495,18 +495,18 @@ int read_one_list(int cls, uint8_t modifiers, int context) {
   const SourcePos end = source_tell();
   source_seek(start);
   int r = create_list_names(cls, modifiers, context, type);
-  if (r == kSymbolTableFull) {
+  if (r == kE803) {
     source_seek(end);
     skip_declaration();
-    return kSymbolTableFull;
+    return kE803;
   }
   if (r != 1) return r;
   source_seek(end);
   if (names_end == kNamesEndAtEndVar) {
-    report_code(kSemicolonMissing, line_of_next_word());  // the END_VAR stays for the section
+    report_code(kE025, line_of_next_word());  // the END_VAR stays for the section
     return 1;
   }
-  if (require_semicolon() < 0) return kUnexpectedEof;
+  if (require_semicolon() < 0) return kE911;
   return 1;
 }
 
@@ -547,20 +547,26 @@ int hook_list_section(int cls, int modifiers, int context) {
 
 }  // namespace
 
+// A section that has to stop reports why, at the line where it stopped.
+int section_stopped(int r) {
+  if (r < 0 && r != kFatal) report_code(r, current_line());
+  return r;
+}
+
 // named-section := { name [':' type ['(' digits ')']] [AT pin-word] ';'
 //                  | name '"' text '"' ';' } END_VAR
-int read_named_section(int cls, uint8_t modifiers) {
+int named_section_entries(int cls, uint8_t modifiers) {
   for (;;) {
     NamedDeclaration d{};
     // A stray ';' in the name position is refused alone: the declaration after it stays.
     int first = skip_white_space();
     if (first == ';') {
-      report_with(kIdentifierWrong, current_line(), ";");
+      report_with(kE014, current_line(), ";");
       continue;
     }
     if (first != kEof) unread_char();
     int r = read_word(d.name, sizeof d.name, kIdentifierMax, kWordNames);
-    if (r == kWordEof) return kUnexpectedEof;
+    if (r == kWordEof) return kE911;
     d.line = current_line();
     if (r == kWordError) {
       skip_declaration();
@@ -568,7 +574,7 @@ int read_named_section(int cls, uint8_t modifiers) {
     }
     if (is_end_var(d.name, d.line)) return 0;
     if (std::strcmp(d.name, ",") == 0) {
-      report_code(kSyntaxError, d.line);
+      report_code(kE000, d.line);
       skip_declaration();
       continue;
     }
@@ -581,25 +587,33 @@ int read_named_section(int cls, uint8_t modifiers) {
 }
 
 // list-section := { name { ',' name } [':' type ['(' digits ')']] [':=' constant] ';' } END_VAR
-int read_list_section(int cls, uint8_t modifiers, int context) {
+int list_section_entries(int cls, uint8_t modifiers, int context) {
   for (;;) {
     const SourcePos start = source_tell();
     const int line = line_of_next_word();
     char word[kDeclWordMax + 1];
     int next = kEof;
     int length = read_quiet_word(word, kDeclWordMax, &next);
-    if (length == 0 && next == kEof) return kUnexpectedEof;
+    if (length == 0 && next == kEof) return kE911;
     if (length > 0 && is_end_var(word, line)) return 0;
     source_seek(start);
     int r = read_one_list(cls, modifiers, context);
     if (r != 1) return r;
-    if (source_tell().offset == start.offset && read_char() == kEof) return kUnexpectedEof;
+    if (source_tell().offset == start.offset && read_char() == kEof) return kE911;
   }
+}
+
+int read_named_section(int cls, uint8_t modifiers) {
+  return section_stopped(named_section_entries(cls, modifiers));
+}
+
+int read_list_section(int cls, uint8_t modifiers, int context) {
+  return section_stopped(list_section_entries(cls, modifiers, context));
 }
 
 int read_unit_section(int keyword, int context) {
   const int cls = unit_local_class(keyword, context);
-  if (cls < 0) return kSyntaxError;
+  if (cls < 0) return kE000;
   int modifier_context = context;
   const int modifier_class = modifier_class_of_local(cls, &modifier_context);
   int modifiers = read_modifier(modifier_class, modifier_context);

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/codes.h"
+#include "core/chars.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/symbols.h"
@@ -17,31 +18,6 @@ namespace lumo {
 
 namespace {
 
-constexpr int kCodeE000 = E(0);
-constexpr int kCodeE001 = E(1);
-constexpr int kCodeE002 = E(2);
-constexpr int kCodeE012 = E(12);
-constexpr int kCodeE014 = E(14);
-constexpr int kCodeE021 = E(21);
-constexpr int kCodeE022 = E(22);
-constexpr int kCodeE063 = E(63);
-constexpr int kCodeE072 = E(72);
-constexpr int kCodeE111 = E(111);
-constexpr int kCodeE151 = E(151);
-constexpr int kCodeE202 = -1202;
-constexpr int kCodeE203 = E(203);
-constexpr int kCodeE204 = E(204);
-constexpr int kCodeE205 = -1205;
-constexpr int kCodeE208 = E(208);
-constexpr int kCodeE211 = -1211;
-constexpr int kCodeE212 = -1212;
-constexpr int kCodeE221 = E(221);
-constexpr int kCodeE231 = E(231);
-constexpr int kCodeE803 = E(803);
-constexpr int kCodeE911 = E(911);
-constexpr int kCodeNoInputsOutputs = -1901;  // "... Neither inputs nor outputs are declared"
-constexpr int kCodeW051 = W(51);
-constexpr int kCodeW102 = -32102;
 
 constexpr int kErrorsStop = 10;  // E011 sets the error count so that nothing more is listed
 constexpr int kWordSize = kLegacyStatementWordMax + 1;
@@ -55,18 +31,16 @@ struct SectionWord {
   int cls;      // -1: the alias section
 };
 const SectionWord kSectionWords[] = {
-    {"VAR_INPUT", 0, kClsInput},       {"VARINPUT", kLegacyW001, kClsInput},
-    {"VAR_OUTPUT", 0, kClsOutput},     {"VAROUTPUT", kLegacyW002, kClsOutput},
-    {"VAR_IN_OUT", 0, kClsInOut},      {"VARINOUT", kLegacyW003, kClsInOut},
-    {"VAR_INOUT", kLegacyW003, kClsInOut}, {"VARIN_OUT", kLegacyW003, kClsInOut},
-    {"VAR_INTERN", 0, kClsIntern},     {"VARINTERN", kLegacyW004, kClsIntern},
-    {"VAR_ALIAS", 0, -1},              {"VARALIAS", kLegacyW005, -1},
+    {"VAR_INPUT", 0, kClsInput},       {"VARINPUT", kW001, kClsInput},
+    {"VAR_OUTPUT", 0, kClsOutput},     {"VAROUTPUT", kW002, kClsOutput},
+    {"VAR_IN_OUT", 0, kClsInOut},      {"VARINOUT", kW003, kClsInOut},
+    {"VAR_INOUT", kW003, kClsInOut}, {"VARIN_OUT", kW003, kClsInOut},
+    {"VAR_INTERN", 0, kClsIntern},     {"VARINTERN", kW004, kClsIntern},
+    {"VAR_ALIAS", 0, -1},              {"VARALIAS", kW005, -1},
 };
 
 int report_here(int code) { return report_code(code, current_line()); }
 
-bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_name_char(int c) { return is_letter(c) || is_digit(c) || c == '_'; }
 
 // The next significant character, not consumed (kEof at the end).
@@ -79,7 +53,7 @@ int peek_significant() {
 bool is_end_var(const char* word) {
   if (std::strcmp(word, "END_VAR") == 0) return true;
   if (std::strcmp(word, "ENDVAR") == 0) {
-    report_here(kLegacyW011);
+    report_here(kW011);
     return true;
   }
   return false;
@@ -110,21 +84,21 @@ int read_header_text(char* text, int size) {
   int c = skip_white_space();
   if (c != '=') {
     if (c != kEof) unread_char();
-    report_here(kCodeE072);
+    report_here(kE072);
     skip_statement();
     return 0;
   }
   c = skip_white_space();
   if (c != '"') {
     if (c != kEof) unread_char();
-    report_here(kCodeE000);
+    report_here(kE000);
     skip_statement();
     return 0;
   }
   int length = 0;
   for (c = read_char(); c != '"'; c = read_char()) {
     if (c == kEof || c == '\n') {
-      report_here(kCodeE000);
+      report_here(kE000);
       skip_statement();
       return 0;
     }
@@ -140,12 +114,12 @@ void read_plc_type() {
   if (!read_header_text(text, sizeof text)) return;
   const int model = find_model(text);
   if (model < 0) {
-    report_here(kLegacyW101);
+    report_here(kW101);
     return;
   }
   if (kModelTable[model].effective != g_run.effective_model) {
     msg_arg(model_name_of(g_run.requested_model));
-    report_here(kCodeW102);
+    report_here(kW102);
   }
 }
 
@@ -153,7 +127,7 @@ void read_plc_type() {
 bool take_pin(int pin) {
   if (g_run.pin_map == nullptr || pin < 1 || pin > kPinMapWords) return true;
   if (g_run.pin_map[pin - 1] != 0) {
-    report_here(kCodeE205);
+    report_here(kE205);
     return false;
   }
   g_run.pin_map[pin - 1] = 1;
@@ -171,7 +145,7 @@ int section_of_class(int cls) {
 }
 
 int wrong_section_code(int section) {
-  return section == kSectionInput ? kCodeE203 : kCodeE204;
+  return section == kSectionInput ? kE203 : kE204;
 }
 
 // The pin word after AT for a variable of class `cls`: the pin number, or 0 after a message.
@@ -187,17 +161,17 @@ int read_pin(int cls) {
     int value = 0;
     for (const char* p = digits; *p; ++p) {
       if (!is_digit(*p)) {
-        report_here(kCodeE221);
+        report_here(kE221);
         return 0;
       }
       if (value <= kLegacyPinMax) value = value * 10 + (*p - '0');
     }
     if (negative || value < 1 || value > kLegacyPinMax) {
-      report_here(kCodeE202);
+      report_here(kE202);
       return 0;
     }
     if (is_reserved_pin(value)) {
-      report_here(kCodeE208);
+      report_here(kE208);
       return 0;
     }
     if (!pin_in_section(family, section, value)) {
@@ -208,7 +182,7 @@ int read_pin(int cls) {
   }
   const int pin = symbolic_pin(family, section, word);
   if (pin == kPinNameUnknown) {
-    report_here(kCodeE221);
+    report_here(kE221);
     return 0;
   }
   if (pin == kPinNameOtherSection) {
@@ -223,7 +197,7 @@ int declare(const char* name, int cls, int pin, uint32_t type_word, int width,
             const char* member_list) {
   SymbolTable* t = symtab_current();
   if (t->count >= kSymbolsInUseMax) {
-    report_here(kCodeE803);
+    report_here(kE803);
     return 0;
   }
   AddSymbolArgs args{};
@@ -236,14 +210,14 @@ int declare(const char* name, int cls, int pin, uint32_t type_word, int width,
   args.decl_line = current_line();
   const int r = add_symbol(args);
   if (r == kFatal) return kFatal;
-  if (r == kCodeE001) {
+  if (r == kE001) {
     msg_arg(name);
-    report_here(kCodeE001);
+    report_here(kE001);
     return 0;
   }
   if (r < 0) {
     msg_arg(name);
-    report_here(r == kCodeE002 ? kCodeE002 : r);
+    report_here(r == kE002 ? kE002 : r);
     return 0;
   }
   return 1;
@@ -254,7 +228,7 @@ int read_optional_type() {
   char word[kWordSize];
   if (read_word(word, sizeof word, kLegacyStatementWordMax, kWordNames) != kWordRead ||
       (std::strcmp(word, "BOOL") != 0 && std::strcmp(word, "BIT") != 0)) {
-    report_here(kCodeE000);
+    report_here(kE000);
     skip_statement();
     return 0;
   }
@@ -265,7 +239,7 @@ int read_optional_type() {
 int read_declaration(const char* name, int cls) {
   if (!is_letter(name[0])) {
     msg_arg(name);
-    report_here(kCodeE014);
+    report_here(kE014);
     skip_statement();
     return 0;
   }
@@ -282,7 +256,7 @@ int read_declaration(const char* name, int cls) {
     if (read_word(word, sizeof word, kLegacyStatementWordMax, kWordNames) == kWordRead &&
         std::strcmp(word, "AT") == 0) {
       if (cls == kClsIntern) {
-        report_here(kCodeE231);
+        report_here(kE231);
         char ignored[kLegacyPinWordMax + 1];
         read_word(ignored, sizeof ignored, kLegacyPinWordMax, kWordSigned);
       } else {
@@ -307,7 +281,7 @@ bool read_section_entry(char (&name)[kWordSize]) {
   for (;;) {
     const int r = read_word(name, sizeof name, kIdentifierMax, kWordNames);
     if (r == kWordEof) {
-      report_here(kCodeE911);
+      report_here(kE911);
       return false;
     }
     if (r != kWordRead) {
@@ -342,7 +316,7 @@ int read_group_members(char* list, int list_size, int* members) {
     int c = peek_significant();
     if (!is_letter(c) && c != '_') {
       msg_arg("");
-      report_here(kCodeE111);
+      report_here(kE111);
       skip_statement();
       return -1;
     }
@@ -354,12 +328,12 @@ int read_group_members(char* list, int list_size, int* members) {
     const int index = find_symbol(name);
     if (index < symtab_current()->first_user || is_alias_group(index)) {
       msg_arg(name);
-      report_here(kCodeE111);
+      report_here(kE111);
       skip_statement();
       return -1;
     }
     if (count == kLegacyGroupMembersMax) {
-      if (!too_many) report_here(kCodeE151);
+      if (!too_many) report_here(kE151);
       too_many = true;
     } else {
       members[count++] = index;
@@ -371,19 +345,19 @@ int read_group_members(char* list, int list_size, int* members) {
     if (c == ',') continue;
     if (c == ']') break;
     if (c == ';') {
-      report_here(kCodeE021);
+      report_here(kE021);
       return -1;
     }
     if (is_letter(c) || c == '_') {
       unread_char();
-      report_here(kCodeW051);
+      report_here(kW051);
       continue;
     }
     if (c == kEof) {
-      report_here(kCodeE911);
+      report_here(kE911);
       return -1;
     }
-    report_here(kCodeE063);
+    report_here(kE063);
     skip_statement();
     return -1;
   }
@@ -415,7 +389,7 @@ int read_alias_section() {
     const int c = skip_white_space();
     if (c != '[') {
       if (c != kEof) unread_char();
-      report_here(kCodeE022);
+      report_here(kE022);
       skip_statement();
       continue;
     }
@@ -485,7 +459,7 @@ void assign_automatic_pins() {
       if (pin_free(order[k])) pin = order[k];
     }
     if (pin == 0) {
-      report_code(section == kSectionInput ? kCodeE211 : kCodeE212, s.decl_line);
+      report_code(section == kSectionInput ? kE211 : kE212, s.decl_line);
       continue;
     }
     s.pin = pin;
@@ -522,7 +496,7 @@ bool has_pins_or_externals() {
 // PROGRAM and the program name. 1, or 0 when the source holds no PROGRAM.
 int read_program_header() {
   if (!find_program_word()) {
-    report_here(kLegacyE011);
+    report_here(kE011);
     g_msg.counters[kCntErrors] = kErrorsStop;
     return 0;
   }
@@ -530,20 +504,20 @@ int read_program_header() {
   const int c = peek_significant();
   if (!is_letter(c) && c != '_') {
     // The declarations after a malformed name are still read, so that their errors are listed.
-    report_here(kCodeE012);
+    report_here(kE012);
     for (int skipped = read_char(); skipped != kEof && skipped != '\n'; skipped = read_char()) {
     }
     return 1;
   }
   const SourcePos before = source_tell();
   if (read_word(name, sizeof name, kLegacyProgramNameMax, kWordNames) != kWordRead) {
-    report_here(kCodeE012);
+    report_here(kE012);
     return 1;
   }
   if (find_section_word(name) != nullptr || std::strcmp(name, "PLC_NAME") == 0 ||
       std::strcmp(name, "PLC_TYPE") == 0) {
     // No name at all: the word belongs to the declarations.
-    report_here(kCodeE012);
+    report_here(kE012);
     source_seek(before);
     return 1;
   }
@@ -558,7 +532,7 @@ int read_legacy_declarations() {
   if (read_declaration_part() == kFatal) return kFatal;
   assign_automatic_pins();
   if (!has_pins_or_externals()) {
-    report_code(kCodeNoInputsOutputs, -1);
+    report_code(kE902, -1);
     g_msg.counters[kCntErrors] = kErrorsStop;
     return 0;
   }

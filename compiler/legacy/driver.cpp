@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/codes.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/platform.h"
 #include "core/settings.h"
@@ -23,9 +23,6 @@ int32_t g_legacy_pool_slots = 0;
 
 namespace {
 
-constexpr int kCodeE004 = E(4);
-constexpr int kCodeE802 = E(802);
-constexpr int kCodeE805 = E(805);
 constexpr int kReportNotOpened = -7;  // the device report could not be created
 constexpr uint32_t kStateMask = 0xf;
 constexpr uint32_t kStateAssigned = 1;
@@ -62,7 +59,7 @@ int compile_statements() {
 bool open_report() {
   g_legacy.report = std::fopen(g_run.files.zw, "w+");
   if (g_legacy.report == nullptr) {
-    report_code_no_line(kCodeE805);
+    report_code_no_line(kE805);
     return false;
   }
   set_equation_file(g_legacy.report);
@@ -91,7 +88,7 @@ int compile_body() {
   write_device_summary(g_legacy.report);
   check_output_enables();
   close_report();
-  if (!g_legacy.end_found) report_here(kCodeE004);
+  if (!g_legacy.end_found) report_here(kE004);
   return 1;
 }
 
@@ -158,7 +155,7 @@ int compile_legacy() {
   if (declarations == 0) return 1;
   g_legacy.work_area = std::malloc(static_cast<size_t>(kLegacyWorkAreaBytes));
   if (g_legacy.work_area == nullptr) {
-    report_code_no_line(kCodeE802);
+    report_code_no_line(kE802);
     return kFatal;
   }
   if (error_count() > 0) return 1;
@@ -181,7 +178,7 @@ int run_legacy_path() {
     return kFatal;
   }
   if (!listing_open(g_run.files.err) || !source_open(g_run.files.source)) {
-    report_code_no_line(kCodeE805);
+    report_code_no_line(kE805);
     source_close();
     listing_close();
     pool_release();

@@ -1,6 +1,21 @@
 // The legacy compile path of the CPLD models RL1, RL2, RL1_E, RL2_E, RL2_KQ1 and RL2_KQ1E: its
 // own declarations with symbolic pins, the statement compiler that turns assignments, IF and
 // CASE into one equation per signal, and the device report "<base>.zw".
+//
+// The phases of a legacy compile, reached from run_path (driver/startup.cpp):
+//
+//   phase                    function                    file                       results
+//   1 pool, listing, source  run_legacy_path             legacy/driver.cpp          node pool,
+//                                                                                   E805
+//   2 declarations           read_legacy_declarations    legacy/declarations.cpp    symbol table,
+//                                                                                   pins, limits
+//   3 statements             compile_statements          legacy/driver.cpp,         one equation
+//                                                        legacy/statements.cpp      per signal
+//   4 equations              write_equation_list         legacy/driver.cpp,         minimised
+//                                                        synthesis/equations.cpp    equations
+//   5 device report          write_end_mark,             legacy/report.cpp          __END and the
+//                            write_device_summary                                   sections
+//   6 output enables         check_output_enables        legacy/driver.cpp          E241 / W122
 #pragma once
 
 #include <cstdint>
@@ -56,20 +71,6 @@ const DeviceLimits& obrix_limits();
 // Counts the program's variables and reports E301, E302, E303, E611, E612. Answers the number
 // of messages.
 int check_device_limits(const DeviceLimits& limits);
-
-// ---- message codes -----------------------------------------------------------------------------
-// Header and section messages the legacy path shares with the main path's declaration part (one
-// catalogue row each).
-constexpr int kLegacyE011 = E(11);   // "E011  Neither PROGRAM nor FUNCTION statement found"
-constexpr int kLegacyE061 = E(61);   // "E061  This kind of statement is unknown"
-constexpr int kLegacyE072 = E(72);   // "E072  Wrong assignment operator"
-constexpr int kLegacyW001 = W(1);    // "W001  Key word is VAR_INPUT"
-constexpr int kLegacyW002 = W(2);
-constexpr int kLegacyW003 = W(3);
-constexpr int kLegacyW004 = W(4);
-constexpr int kLegacyW005 = W(5);
-constexpr int kLegacyW011 = W(11);   // "W011  Key word is END_VAR"
-constexpr int kLegacyW101 = W(101);  // "W101  No PLC type found"
 
 // ---- run state ---------------------------------------------------------------------------------
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "core/codes.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/symbols.h"
@@ -42,7 +42,6 @@ constexpr int kRL2InOut[] = {3, 4, 5, 6, 7, 8, 9, 10};
 constexpr int kKQ1Inputs[] = {15, 16, 17, 18};
 constexpr int kKQ1Outputs[] = {25, 26, 27, 28};
 constexpr int kKQ1EOutputs[] = {25, 26, 27, 28, 29, 30, 31, 32};
-constexpr int kTimerPinsRL2[] = {39, 40, 41, 42, 43, 44};  // T1A T1B T1R T2A T2B T2R
 
 constexpr int kPin2 = 2, kPin4 = 4, kPin5 = 5, kPin11 = 11, kPin14 = 14, kPin24 = 24;
 constexpr int kPin33 = 33, kPin35 = 35, kPin36 = 36;
@@ -140,9 +139,6 @@ const DeviceLimits kFamilyLimits[kFamilyNone] = {
 };
 const DeviceLimits kObrixLimits = {2048, 96, 96, 512, 512};
 
-constexpr int kCodeE303 = E(303);
-constexpr int kCodeE611 = E(611);
-constexpr int kCodeE612 = E(612);
 
 bool name_matches(const PinNames& row, int k, const char* name) {
   if (row.first_number == 0) return strcasecmp(row.prefix, name) == 0;
@@ -239,14 +235,14 @@ int check_device_limits(const DeviceLimits& limits) {
   }
   const int line = current_line();
   int messages = 0;
-  if (internals > limits.internals) messages += report_code(kMsgE301, line) != 0;
-  if (io > limits.io) messages += report_code(kMsgE302, line) != 0;
-  if (outputs > limits.outputs) messages += report_code(kCodeE303, line) != 0;
+  if (internals > limits.internals) messages += report_code(kE301, line) != 0;
+  if (io > limits.io) messages += report_code(kE302, line) != 0;
+  if (outputs > limits.outputs) messages += report_code(kE303, line) != 0;
   if (limits.ext_inputs >= 0 && ext_inputs > limits.ext_inputs) {
-    messages += report_code(kCodeE611, line) != 0;
+    messages += report_code(kE611, line) != 0;
   }
   if (limits.ext_outputs >= 0 && ext_outputs > limits.ext_outputs) {
-    messages += report_code(kCodeE612, line) != 0;
+    messages += report_code(kE612, line) != 0;
   }
   return messages;
 }

@@ -8,7 +8,8 @@
 // available for the later branches.
 #include <cstring>
 
-#include "core/codes.h"
+#include "core/chars.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "legacy/legacy.h"
@@ -23,24 +24,6 @@ namespace lumo {
 
 namespace {
 
-constexpr int kCodeE003 = E(3);
-constexpr int kCodeE015 = E(15);
-constexpr int kCodeE026 = E(26);
-constexpr int kCodeE031 = E(31);
-constexpr int kCodeE032 = E(32);
-constexpr int kCodeE033 = E(33);
-constexpr int kCodeE034 = E(34);
-constexpr int kCodeE074 = E(74);
-constexpr int kCodeE081 = E(81);
-constexpr int kCodeE082 = E(82);
-constexpr int kCodeE083 = E(83);
-constexpr int kCodeE110 = -110;
-constexpr int kCodeE152 = E(152);
-constexpr int kCodeE911 = E(911);
-constexpr int kCodeW021 = W(21);
-constexpr int kCodeW022 = W(22);
-constexpr int kCodeW023 = W(23);
-constexpr int kCodeW051 = W(51);
 
 constexpr int kWordSize = kLegacyStatementWordMax + 2;
 constexpr uint32_t kStateMask = 0xf;
@@ -55,7 +38,6 @@ int report_name(int code, const char* name) {
   return report_here(code);
 }
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 // Whether a failed tree came from a full pool (the compile cannot go on) rather than from a
 // syntax error. The pool hands out its lowest free slot, so once its last slot was taken it has
@@ -111,7 +93,7 @@ void skip_structure(const char* keyword) {
 bool push_condition(ExprNode* condition, int base, int structure_limit) {
   if (g_legacy.condition_top - base >= structure_limit ||
       g_legacy.condition_top >= kLegacyConditionStackMax) {
-    report_here(kCodeE003);
+    report_here(kE003);
     free_tree(condition);
     return false;
   }
@@ -171,7 +153,7 @@ int add_clear_term(int symbol, ExprNode* guard) {
 
 // The guard for one assignment: a copy, or the constant ONE for an unguarded one.
 ExprNode* guard_copy(const ExprNode* guard) {
-  if (guard == nullptr) return make_constant_leaf(kLeafOne, E(802));
+  if (guard == nullptr) return make_constant_leaf(kLeafOne, kE802);
   return copy_tree(guard);
 }
 
@@ -211,17 +193,17 @@ int compile_direct_assignment(int index) {
   if (is_alias_group(index)) {
     if (!read_assignment_operator()) return 0;
     if (is_digit(peek_significant())) return assign_constant(index);
-    report_here(kCodeE152);
+    report_here(kE152);
     skip_statement();
     return 0;
   }
   if (is_timer_or_counter(index)) {
-    report_here(kCodeE152);
+    report_here(kE152);
     skip_statement();
     return 0;
   }
   if (s.cls == kClsExternal) {
-    report_here(kCodeE074);
+    report_here(kE074);
     skip_statement();
     return 0;
   }
@@ -300,24 +282,24 @@ int compile_branch_assignment(int index, const ExprNode* guard, int kind) {
   const int c = peek_significant();
   if (c == '.') {
     // Register conditions are properties of the macrocell, not of a branch.
-    report_here(kLegacyE061);
+    report_here(kE061);
     skip_statement();
     return 0;
   }
   if (c != ':' && c != '=') {
-    report_here(kLegacyE061);
+    report_here(kE061);
     skip_statement();
     return 0;
   }
   if (is_timer_or_counter(index) || sym(index).cls == kClsExternal) {
-    report_here(is_timer_or_counter(index) ? kCodeE152 : kCodeE074);
+    report_here(is_timer_or_counter(index) ? kE152 : kE074);
     skip_statement();
     return 0;
   }
   if (!read_assignment_operator()) return 0;
   if (is_alias_group(index)) {
     if (is_digit(peek_significant())) return branch_group_constant(index, guard, kind);
-    report_here(kCodeE152);
+    report_here(kE152);
     skip_statement();
     return 0;
   }
@@ -338,7 +320,7 @@ bool ends_branch(const char* word) {
 // A nested structure inside a branch. Answers the compiler's result.
 int compile_nested(const char* word, const ExprNode* guard, int kind) {
   if (g_legacy.nesting >= kLegacyNestingMax) {
-    report_here(kCodeE003);
+    report_here(kE003);
     skip_structure(std::strcmp(word, "IF") == 0 ? "END_IF" : "END_CASE");
     return 0;
   }
@@ -375,7 +357,7 @@ int compile_branch(const ExprNode* guard, int kind) {
         source_seek(before);
         return 1;
       }
-      report_name(kCodeE015, word);
+      report_name(kE015, word);
       skip_statement();
       continue;
     }
@@ -392,7 +374,7 @@ bool read_then() {
   if (read_statement_word(word, &before) == kWordRead && std::strcmp(word, "THEN") == 0) {
     return true;
   }
-  report_here(kCodeE031);
+  report_here(kE031);
   return false;
 }
 
@@ -437,7 +419,7 @@ int compile_if_structure(const ExprNode* outer, int kind, int base) {
     const bool elsif = w == kWordRead && (std::strcmp(word, "ELSIF") == 0 ||
                                           std::strcmp(word, "ELSEIF") == 0);
     if (elsif && !else_seen) {
-      if (std::strcmp(word, "ELSEIF") == 0) report_here(kCodeW021);
+      if (std::strcmp(word, "ELSEIF") == 0) report_here(kW021);
       r = read_if_condition(base);
       if (r != 1) return r;
       const int k = g_legacy.condition_top - base - 1;
@@ -451,12 +433,12 @@ int compile_if_structure(const ExprNode* outer, int kind, int base) {
       continue;
     }
     if (w == kWordRead && (std::strcmp(word, "END_IF") == 0 || std::strcmp(word, "ENDIF") == 0)) {
-      if (std::strcmp(word, "ENDIF") == 0) report_here(kCodeW022);
+      if (std::strcmp(word, "ENDIF") == 0) report_here(kW022);
       check_statement_end();
       return 1;
     }
     if (w != kWordEof) source_seek(before);
-    report_here(kCodeE032);
+    report_here(kE032);
     return kStructureFailed;
   }
 }
@@ -487,7 +469,7 @@ int read_selector(CaseSelector* selector) {
   const int r = read_statement_word(word, &before);
   const int index = r == kWordRead ? find_variable(word) : 0;
   if (index == 0) {
-    if (r == kWordRead) report_name(kCodeE110, word);
+    if (r == kWordRead) report_name(kE110, word);
     skip_structure("END_CASE");
     return kStructureFailed;
   }
@@ -532,7 +514,7 @@ int read_labels(const CaseSelector& selector, int base, ExprNode** condition) {
       repeated = trees_equal(g_legacy.conditions[i], label) == 1;
     }
     if (repeated) {
-      report_here(kCodeE083);
+      report_here(kE083);
       free_tree(label);
     } else {
       ExprNode* copy = copy_tree(label);
@@ -552,10 +534,10 @@ int read_labels(const CaseSelector& selector, int base, ExprNode** condition) {
     if (c == ':' && peek_char() != '=') return 1;
     if (c != kEof) unread_char();
     if (is_digit(c)) {
-      report_here(kCodeW051);
+      report_here(kW051);
       continue;
     }
-    report_here(kCodeE026);
+    report_here(kE026);
     return 1;
   }
 }
@@ -586,7 +568,7 @@ int compile_case_branches(const CaseSelector& selector, const ExprNode* outer, i
         return r;
       }
       // A branch whose labels were all repeats compiles under FALSE.
-      ExprNode* guard = condition != nullptr ? condition : make_constant_leaf(kLeafZero, E(802));
+      ExprNode* guard = condition != nullptr ? condition : make_constant_leaf(kLeafZero, kE802);
       if (guard == nullptr) return kFatal;
       if (outer != nullptr && !join_tree(&guard, copy_tree(outer), kExprAnd)) return kFatal;
       const int b = compile_branch(guard, kAssignCase);
@@ -598,7 +580,7 @@ int compile_case_branches(const CaseSelector& selector, const ExprNode* outer, i
     const int w = read_statement_word(word, &before);
     if (w == kWordRead && std::strcmp(word, "ELSE") == 0) {
       if (g_legacy.condition_top - base >= selector.values) {
-        report_here(kCodeE081);
+        report_here(kE081);
         skip_structure("END_CASE");
         return kStructureFailed;
       }
@@ -611,14 +593,14 @@ int compile_case_branches(const CaseSelector& selector, const ExprNode* outer, i
     }
     if (w == kWordRead && (std::strcmp(word, "END_CASE") == 0 ||
                            std::strcmp(word, "ENDCASE") == 0)) {
-      if (std::strcmp(word, "ENDCASE") == 0) report_here(kCodeW023);
+      if (std::strcmp(word, "ENDCASE") == 0) report_here(kW023);
       check_statement_end();
       return 1;
     }
     if (w == kWordRead && selector.group == 0 && !ends_branch(word) &&
         peek_significant() == ':') {
       // A label that is no constant.
-      report_here(kCodeE082);
+      report_here(kE082);
       skip_structure("END_CASE");
       return kStructureFailed;
     }
@@ -629,7 +611,7 @@ int compile_case_branches(const CaseSelector& selector, const ExprNode* outer, i
     } else if (w != kWordEof) {
       source_seek(before);
     }
-    report_here(kCodeE034);
+    report_here(kE034);
     return kStructureFailed;
   }
 }
@@ -641,7 +623,7 @@ int compile_case(const ExprNode* outer, int /*kind*/) {
   char word[kWordSize];
   SourcePos before;
   if (read_statement_word(word, &before) != kWordRead || std::strcmp(word, "OF") != 0) {
-    report_here(kCodeE033);
+    report_here(kE033);
     free_tree(selector.tree);
     skip_structure("END_CASE");
     return kStructureFailed;
@@ -684,7 +666,7 @@ int compile_statement_word(const char* word) {
   const int index = find_variable(word);
   if (index == 0) {
     // No declared variable: the statement is lost, so it must be reported.
-    report_name(kCodeE015, word);
+    report_name(kE015, word);
     skip_statement();
     return 0;
   }
@@ -692,7 +674,7 @@ int compile_statement_word(const char* word) {
   if (c == '.') return compile_extension(index);
   if (c != kEof) unread_char();
   if (c == ':' || c == '=') return compile_direct_assignment(index);
-  report_here(kLegacyE061);
+  report_here(kE061);
   skip_statement();
   return 0;
 }

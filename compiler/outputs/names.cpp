@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/chars.h"
 #include "core/settings.h"
 
 namespace lumo {
@@ -82,8 +83,6 @@ static_assert(kHdlWordCount == 96, "hardware-description word list");
 static_assert(kLuaKeywordCount == 21, "Lua keyword list");
 static_assert(kSystemSignalCount == 13, "system signal list");
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char to_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool equal_nocase(const char* a, const char* b) {

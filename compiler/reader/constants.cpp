@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "reader/reader.h"
 #include "reader/reader_internal.h"
@@ -103,7 +104,7 @@ void scan_constant(const char* text, ConstantScan* s) {
     int c = static_cast<unsigned char>(*p);
     if (c == '_') {
       if (p[1] == '_' && !warned) {
-        report_code(kDoubleUnderscore, current_line());
+        report_code(kW061, current_line());
         warned = true;
       }
       continue;
@@ -119,7 +120,7 @@ void scan_constant(const char* text, ConstantScan* s) {
   s->length = static_cast<int>(p - text);
   s->end = end_kind_at(p);
   if (s->too_many) {
-    report_code(kConstantWrong, current_line());
+    report_code(kE142, current_line());
     s->end = kConstInvalid;
   }
 }

@@ -1,6 +1,7 @@
 // CASE labels: the label list at the start of a statement and the registration of label values.
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "reader/reader.h"
 #include "reader/reader_internal.h"
@@ -28,7 +29,7 @@ bool append_item(char* buf, int size, int* length, const char* item, bool first)
 
 // label list: item { ',' item } ':'   (the ':' not followed by '=')
 int read_case_label_list(char* buf, int size) {
-  if (buf == nullptr || size <= 0) return kTooLong;
+  if (buf == nullptr || size <= 0) return kE998;
   buf[0] = '\0';
   const SourcePos start = source_tell();
   auto not_a_list = [&]() {
@@ -44,7 +45,7 @@ int read_case_label_list(char* buf, int size) {
     int c = skip_white_space();
     if (c == kEof) {
       if (items == 0) return not_a_list();
-      report_code(kUnexpectedEof, current_line());
+      report_code(kE911, current_line());
       return kEof;
     }
     int n = 0;
@@ -65,7 +66,7 @@ int read_case_label_list(char* buf, int size) {
     }
     if (c == kEof) {
       if (items == 0) return not_a_list();
-      report_code(kUnexpectedEof, current_line());
+      report_code(kE911, current_line());
       return kEof;
     }
     if (c != ',' && c != ':') return not_a_list();
@@ -76,8 +77,8 @@ int read_case_label_list(char* buf, int size) {
   }
   if (overflow) {
     buf[0] = '\0';
-    report_code(kUnknownError, current_line());
-    return kTooLong;
+    report_code(kUnknownErrorCode, current_line());
+    return kE998;
   }
   return 1;
 }
@@ -94,11 +95,11 @@ int case_label_register(CaseLabelSet* set, CaseLabelEntry* entry, int64_t value)
   for (int i = 0; i < set->count; ++i) {
     if (set->values[i] == value) {
       msg_number(static_cast<int>(value));
-      return report_code(kLabelUsed, current_line());
+      return report_code(kE041, current_line());
     }
   }
   if (entry->count >= kCaseLabelEntryValues) return kLabelEntryFull;
-  if (set->count >= kCaseValuesMax) return report_code(kBufferOverflow, current_line());
+  if (set->count >= kCaseValuesMax) return report_code(kE998, current_line());
   set->values[set->count++] = value;
   entry->values[entry->count++] = value;
   return kLabelStored;

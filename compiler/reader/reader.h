@@ -10,12 +10,30 @@
 // Messages: every reader reports its own errors at the current line (except where a function
 // says "not reported") and answers 0 or a negative message code; the callers decide how to
 // resynchronise (usually skip_to_statement_end()).
+//
+// Which reader for which job (a new reader adds its row here, or says why none of these fits):
+//
+//   job                                           reader
+//   statement or declaration first word           read_word(.., kWordNames) / kWordAssignment
+//   right side, condition, operand or operator    read_word(.., kWordOperators)
+//   declaration name, possibly name.member        read_plain_word / read_plain_word_delimited
+//   key value of a header line (PLC_TYPE, ...)    read_name_text; a whole line: read_line_item
+//   CASE label list before ':'                    read_case_label_list (or the kWordCaseLabels bit)
+//   type clause ": TYPE(width) := value"          read_type_clause
+//   constant text, time value                     read_constant / read_constant_bits,
+//                                                 read_timer_value
+//   quiet look-ahead                              source_tell + a reader + source_seek
+//   skip to resynchronise                         skip_to_statement_end, skip_to_separator,
+//                                                 skip_to_keyword, skip_rest_of_line
+//   white space before the next item              skip_white_space (answers it consumed),
+//                                                 skip_blanks (answers it unread)
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
 #include "core/limits.h"
+#include "core/message_codes.h"
 
 namespace lumo {
 
@@ -151,12 +169,11 @@ constexpr int kWordEof = -1;
 // (bounded by `size`). The stream is left right after the word.
 int read_word(char* buf, int size, int limit, int mode);
 
-constexpr int kTooLong = -1998;
 
 // Plain word: a word that may contain '.' (name.member). Skips white space; an empty word when
 // the next character is '.', ':' or ';'; otherwise reads to a blank, tab, line end, '(', ')',
 // ',', '/', ':', ';' or the end of the file. Then skips white space again; `next` (optional)
-// gets the character that follows (not consumed). Answers the length, or kTooLong (not
+// gets the character that follows (not consumed). Answers the length, or kE998 (not
 // reported) when the word has more than `limit` characters (`buf` holds the first `limit`,
 // the rest of the word is consumed). `buf` holds limit + 1 bytes.
 int read_plain_word(char* buf, int limit, int* next = nullptr);
@@ -184,7 +201,7 @@ int read_name_text(char* text, int limit, char* first, int first_limit);
 // Tries to read a CASE label list: items separated by ',' and ended by a ':' that is not
 // followed by '='. Answers 1 with the items joined by "," in `buf` (the ':' consumed); 0 when the
 // text is no label list (position and line restored); kEof after E911 when the file ends inside
-// a list; kTooLong after E999 when an item or the list does not fit (`size` bytes).
+// a list; kE998 after E999 when an item or the list does not fit (`size` bytes).
 int read_case_label_list(char* buf, int size);
 
 // The values of one CASE branch's label entry.

@@ -2,6 +2,7 @@
 // and the resynchronisation on a keyword.
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "reader/reader.h"
 #include "reader/reader_internal.h"
@@ -139,7 +140,7 @@ int skip_past_comma() {
   int c = skip_to_any(",;");
   if (c == kEof) return kEof;
   read_char();
-  if (c == ';') report_code(kSingleSemicolon, current_line());
+  if (c == ';') report_code(kW053, current_line());
   return c;
 }
 
@@ -149,7 +150,7 @@ int skip_rest_of_line() {
     if (c == kEof || c == '\n') return c;
     if (c == '/' && skip_comment_after(c, true)) return '\n';  // the line end went with it
     if (c == '(' && skip_comment_after(c, false)) continue;
-    if (c == ';') report_code(kSingleSemicolon, current_line());
+    if (c == ';') report_code(kW053, current_line());
   }
 }
 
@@ -181,7 +182,7 @@ int read_to_statement_end(char* buf, int size, bool stop_at_colon, int* stop) {
   }
   if (size > 0) buf[length] = '\0';
   if (stop != nullptr) *stop = c;
-  if (overflow) return report_code(kBufferOverflow, current_line());
+  if (overflow) return report_code(kE998, current_line());
   return length;
 }
 
@@ -191,18 +192,18 @@ int check_statement_end() {
     case ';':
       return 1;
     case ',':
-      report_code(kSeparatorIsSemicolon, current_line());
+      report_code(kW052, current_line());
       return 1;
     case '(':
     case ')':
-      report_with_char(kIdentifierWrong, c);
+      report_with_char(kE014, c);
       return 0;
     case kEof:
-      report_code(kUnexpectedEof, current_line());
+      report_code(kE911, current_line());
       return kEof;
     default:
       unread_char();
-      report_code(kSemicolonMissing, current_line());
+      report_code(kE025, current_line());
       return 0;
   }
 }
@@ -212,7 +213,7 @@ int skip_to_keyword(const char* keyword) {
   for (;;) {
     int c = skip_white_space();
     if (c == kEof) {
-      report_code(kUnexpectedEof, current_line());
+      report_code(kE911, current_line());
       return kEof;
     }
     if (!is_alnum(c) && c != '_' && c != '#') continue;

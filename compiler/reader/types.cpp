@@ -2,6 +2,7 @@
 // the range check of initial values.
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "reader/reader.h"
@@ -119,46 +120,46 @@ int lookup_user_type(const char* name) {
       return make_type_word(s.cls == kClsType ? kTypeUserType : kTypeFbInstance, index);
     }
   }
-  return kUnknownType;
+  return kE117;
 }
 
 }  // namespace
 
 int type_lookup(const char* name, const char* width_text, int cls) {
-  if (name == nullptr) return kUnknownType;
+  if (name == nullptr) return kE117;
   for (const DataTypeRow& row : kDataTypes) {
     bool match = std::strcmp(row.name, name) == 0 ||
                  (row.second_name != nullptr && std::strcmp(row.second_name, name) == 0);
     if (!match) continue;
     int width = row.default_width;
     if (width_text != nullptr) {
-      if (!row.width_given) return kSizeNotModifiable;
-      if (!parse_width(width_text, row.max_width, &width) || width < 1) return kTypeSizeMismatch;
+      if (!row.width_given) return kE119;
+      if (!parse_width(width_text, row.max_width, &width) || width < 1) return kE118;
     }
-    if (cls != kNoClassCheck && (class_group(cls) & row.groups) == 0) return kTypeClassMismatch;
+    if (cls != kNoClassCheck && (class_group(cls) & row.groups) == 0) return kE233;
     int code = row.code;
     if (code == kTypeBool || (code == kTypeBitArray && width == 1)) code = kTypeBit;
     return make_type_word(code, width);
   }
   int user = lookup_user_type(name);
-  if (user > 0 && width_text != nullptr) return kSizeNotModifiable;
+  if (user > 0 && width_text != nullptr) return kE119;
   return user;
 }
 
 int check_initial_value(int type_word, int64_t value) {
   int code = type_word_code(type_word);
-  if (code < kTypeBit || code > kTypeDacValue) return kUnknownError;
+  if (code < kTypeBit || code > kTypeDacValue) return kUnknownErrorCode;
   if (code == kTypeBitArray || code == kTypeBitAlias) {
     int width = type_word_width(type_word);
     int64_t max = width >= kWideFieldBits ? INT64_MAX : (int64_t{1} << width) - 1;
-    return value >= 0 && value <= max ? code : kInitialValueWrong;
+    return value >= 0 && value <= max ? code : kE172;
   }
   for (const DataTypeRow& row : kDataTypes) {
     if (row.code == code) {
-      return value >= row.min_value && value <= row.max_value ? code : kInitialValueWrong;
+      return value >= row.min_value && value <= row.max_value ? code : kE172;
     }
   }
-  return kUnknownError;
+  return kUnknownErrorCode;
 }
 
 namespace {
@@ -187,28 +188,28 @@ int read_width_suffix(char* digits, int size) {
   }
   if (c != ')') {
     unread_char();
-    return kParenMissing;
+    return kE120;
   }
-  return overflow ? kTypeSizeMismatch : 1;
+  return overflow ? kE118 : 1;
 }
 
 // ':=' constant, the ':' and '=' already consumed. The ';' after it stays unread.
 int read_initial_value(int cls, int type_word, TypeClause* out) {
-  if (!class_takes_initial_value(cls)) return fail(kNoInitialValue);
+  if (!class_takes_initial_value(cls)) return fail(kE171);
   char text[kInitialValueLimit + 1];
   int next = kEof;
   int length = read_plain_word(text, kInitialValueLimit, &next);
-  if (length == kTooLong) {
+  if (length == kE998) {
     // Longer than any constant of at most 255 digits: refused like one.
     bool numeric =
         is_digit(static_cast<unsigned char>(text[0])) || text[0] == '+' || text[0] == '-';
-    return fail(numeric ? kConstantWrong : kInitialValueWrong);
+    return fail(numeric ? kE142 : kE172);
   }
-  if (next != ';') return fail(kSyntaxError);
+  if (next != ';') return fail(kE000);
   Constant constant;
   read_constant(text, &constant);
-  if (constant.reported) return kConstantWrong;
-  if (constant.end != kConstComplete) return fail(kInitialValueWrong);
+  if (constant.reported) return kE142;
+  if (constant.end != kConstComplete) return fail(kE172);
   int checked = check_initial_value(type_word, constant.value);
   if (checked < 0) return fail(checked);
   out->has_initial = true;
@@ -235,10 +236,10 @@ int read_type_clause(int cls, TypeClause* out) {
   char name[kTypeNameLimit + 1];
   int next = kEof;
   int length = read_plain_word(name, kTypeNameLimit, &next);
-  if (length != kTooLong && next != ';' && next != '(' && next != ':') return fail(kSyntaxError);
+  if (length != kE998 && next != ';' && next != '(' && next != ':') return fail(kE000);
   char digits[kWidthDigitsMax + 1];
   const char* width_text = nullptr;
-  if (length != kTooLong && next == '(') {
+  if (length != kE998 && next == '(') {
     read_char();
     int width = read_width_suffix(digits, sizeof digits);
     if (width < 0) return fail(width);
@@ -246,7 +247,7 @@ int read_type_clause(int cls, TypeClause* out) {
   }
   int type_word = type_lookup(name, width_text, cls);
   if (type_word < 0) {
-    if (type_word == kUnknownType || type_word == kTypeClassMismatch) {
+    if (type_word == kE117 || type_word == kE233) {
       char shown[kTypeNameMessageMax + 1];
       std::snprintf(shown, sizeof shown, "%s", name);
       report_with_text(type_word, shown);
@@ -262,7 +263,7 @@ int read_type_clause(int cls, TypeClause* out) {
   }
   if (c == ':' && read_char() == '=') return read_initial_value(cls, type_word, out);
   unread_char();
-  return fail(kSyntaxError);
+  return fail(kE000);
 }
 
 }  // namespace lumo

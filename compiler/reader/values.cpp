@@ -1,6 +1,7 @@
 // Timer and counter value texts: a number and a time unit.
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "reader/reader.h"
 #include "reader/reader_internal.h"
@@ -49,7 +50,7 @@ int fail(int code) {
 int read_timer_value(const char* text, int kind, TimerValue* out) {
   out->value = 0;
   out->unit = kUnitNone;
-  if (text == nullptr) return fail(kTimerValueMissing);
+  if (text == nullptr) return fail(kE630);
   const char* p = text;
   while (is_blank(static_cast<unsigned char>(*p)) && *p != '\0') ++p;
   p = skip_time_prefix(p);
@@ -60,8 +61,8 @@ int read_timer_value(const char* text, int kind, TimerValue* out) {
     ++digits;
     ++p;
   }
-  if (digits == 0) return fail(kTimerValueMissing);
-  if (digits > kTimerDigitsMax) return fail(kTimerValueTooLarge);
+  if (digits == 0) return fail(kE630);
+  if (digits > kTimerDigitsMax) return fail(kE621);
   while (*p == ' ' || *p == '\t') ++p;
 
   // The unit word, compared without copying (it may be any length).
@@ -77,8 +78,8 @@ int read_timer_value(const char* text, int kind, TimerValue* out) {
   }
 
   if (kind == kValueCounter) {
-    if (unit_length > 0) return fail(kCounterWithUnit);
-    if (value > kCounterValueMax) return fail(kTimerValueTooLarge);
+    if (unit_length > 0) return fail(kE638);
+    if (value > kCounterValueMax) return fail(kE621);
     out->value = value;
     out->unit = kUnitMicros;
     return status;
@@ -93,7 +94,7 @@ int read_timer_value(const char* text, int kind, TimerValue* out) {
   if (unit == nullptr) return kValueFailed;
   // At most 10 digits times 60000000 stays far inside 64 bits.
   const int64_t micros = value * unit->micros;
-  if (micros >= kTimerMicrosBound) return fail(kTimerValueTooLarge);
+  if (micros >= kTimerMicrosBound) return fail(kE621);
   if (kind == kValueMicros) {
     out->value = micros;
     out->unit = kUnitMicros;

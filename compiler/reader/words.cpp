@@ -1,6 +1,7 @@
 // Words: the word reader with its modes, the plain word readers, the line item, the name text.
 #include <cstring>
 
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "reader/operators.h"
@@ -66,7 +67,7 @@ int read_word_body(int c, char* buf, int size, int limit, int base_mode) {
     c = read_char();
     if (!is_alnum(c) && c != '_' && c != '#') {
       unread_char();
-      report_with_char(kIdentifierWrong, '+');
+      report_with_char(kE014, '+');
       return kWordError;
     }
   } else if (signed_mode && c == '-') {
@@ -81,7 +82,7 @@ int read_word_body(int c, char* buf, int size, int limit, int base_mode) {
     }
     if (c == '_' || c == '#') {
       if (!is_alnum(peek_char())) {
-        report_with_char(kIdentifierWrong, c);
+        report_with_char(kE014, c);
         return kWordError;
       }
       word.add(c);
@@ -93,11 +94,11 @@ int read_word_body(int c, char* buf, int size, int limit, int base_mode) {
       unread_char();
       break;
     }
-    report_with_char(kIdentifierWrong, c);
+    report_with_char(kE014, c);
     return kWordError;
   }
   if (word.too_long) {
-    report_with_text(kIdentifierTooLong, buf);
+    report_with_text(kE013, buf);
     skip_to_separator();
     return kWordError;
   }
@@ -122,7 +123,7 @@ int read_operator_word(int c, char* buf, int size) {
     set_word(buf, size, text);
     return kWordRead;
   }
-  report_with_char(kIdentifierWrong, c);
+  report_with_char(kE014, c);
   return kWordError;
 }
 
@@ -162,7 +163,7 @@ int read_word(char* buf, int size, int limit, int mode) {
       }
       continue;  // any other character is skipped
     }
-    report_with_char(kIdentifierWrong, c);
+    report_with_char(kE014, c);
     return kWordError;
   }
 }
@@ -184,7 +185,7 @@ int finish_plain(const Collector& word, int* next) {
   int following = skip_white_space();
   unread_char();
   if (next != nullptr) *next = following;
-  return word.too_long ? kTooLong : word.length;
+  return word.too_long ? kE998 : word.length;
 }
 
 bool plain_word_char(int c) {
@@ -259,7 +260,7 @@ int read_name_text(char* text, int limit, char* first, int first_limit) {
       break;
     }
     if (!is_alnum(c) && !is_blank(c) && c != '_' && c != '#' && c != '.') {
-      report_with_char(kIdentifierWrong, c);
+      report_with_char(kE014, c);
       return 0;
     }
     whole.add(c);
@@ -267,7 +268,7 @@ int read_name_text(char* text, int limit, char* first, int first_limit) {
   }
   whole.trim_blanks();
   if (whole.too_long) {
-    report_with_text(kIdentifierTooLong, text);
+    report_with_text(kE013, text);
     return 0;
   }
   if (first != nullptr && first_limit >= 0) {

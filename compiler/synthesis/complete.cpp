@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "core/codes.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "synthesis/minimise.h"
 #include "synthesis/synthesis.h"
@@ -232,7 +232,7 @@ int64_t minimise_complete(int64_t last, int n, CubeTable** table) {
   if (last >= t->count) last = t->count - 1;
   Cube* rows = alloc_cubes(last + 1);
   if (rows == nullptr) {
-    report_code(E(802), -1);
+    report_code(kE802, -1);
     return kFatal;
   }
   int64_t count = 0;
@@ -243,7 +243,7 @@ int64_t minimise_complete(int64_t last, int n, CubeTable** table) {
   int64_t m = count > 0 ? complete_recursive(rows, count, t->columns, &result) : 0;
   synth_free(rows);
   if (m < 0) {
-    report_code(E(802), -1);
+    report_code(kE802, -1);
     return kFatal;
   }
   if (count == 0) {
@@ -253,7 +253,7 @@ int64_t minimise_complete(int64_t last, int n, CubeTable** table) {
   CubeTable* replaced = cube_table_new(m, t->columns, t->column_index, g_synth.complete_cap);
   if (replaced == nullptr) {
     synth_free(result);
-    report_code(E(802), -1);
+    report_code(kE802, -1);
     return kFatal;
   }
   std::memcpy(replaced->rows, result, sizeof(Cube) * static_cast<size_t>(m));

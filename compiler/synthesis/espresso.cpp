@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "core/codes.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "synthesis/minimise.h"
 #include "synthesis/synthesis.h"
@@ -374,7 +374,7 @@ int64_t drop_repeated(Cube* rows, int64_t count) {
 }
 
 int64_t fail_no_memory() {
-  report_code(E(802), -1);
+  report_code(kE802, -1);
   return kFatal;
 }
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/codes.h"
 #include "core/log.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "synthesis/minimise.h"
@@ -154,7 +154,7 @@ int pool_reserve_sized(int32_t slots, int32_t fallback_slots) {
     log_write("Node pool reduced to the fallback size\n");
     return 1;
   }
-  report_code(E(802), -1);
+  report_code(kE802, -1);
   return kFatal;
 }
 
@@ -200,7 +200,7 @@ ExprNode* new_node() {
 ExprNode* make_node(ExprNode* left, ExprNode* right, int32_t code) {
   ExprNode* node = new_node();
   if (node == nullptr) {
-    report_code(E(802), -1);
+    report_code(kE802, -1);
     return nullptr;
   }
   node->body.op.code = code;
@@ -242,7 +242,7 @@ bool join_tree(ExprNode** acc, ExprNode* term, int32_t code, JoinSide side) {
 ExprNode* make_leaf(const char* name) {
   ExprNode* node = new_node();
   if (node == nullptr) {
-    report_code(E(802), -1);
+    report_code(kE802, -1);
     return nullptr;
   }
   node->leaf = 1;
@@ -322,12 +322,12 @@ ExprNode* copy_tree(const ExprNode* tree) {
   if (tree == nullptr) return nullptr;
   WalkEntry* stack = walk_stack();
   if (stack == nullptr) {
-    report_code(E(802), -1);
+    report_code(kE802, -1);
     return nullptr;
   }
   ExprNode* root = new_node();
   if (root == nullptr) {
-    report_code(E(802), -1);
+    report_code(kE802, -1);
     return nullptr;
   }
   int64_t top = 0;
@@ -354,7 +354,7 @@ ExprNode* copy_tree(const ExprNode* tree) {
       if (sons[s] == nullptr) continue;
       ExprNode* copy = new_node();
       if (copy == nullptr) {
-        report_code(E(802), -1);
+        report_code(kE802, -1);
         free_tree(root);
         return nullptr;
       }

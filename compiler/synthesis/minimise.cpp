@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/codes.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "synthesis/expr.h"
@@ -339,7 +339,7 @@ int build_truth_table(ExprNode* tree, const int32_t* used, int u, int n, TruthTa
   }
   if (status != 1) {
     truth_table_release(out);
-    report_code(E(802), -1);
+    report_code(kE802, -1);
     return kFatal;
   }
   return 1;
@@ -416,7 +416,7 @@ void set_result(MinimiseResult* out, CubeTable* table, int64_t last, int polarit
 int set_marker(MinimiseResult* out, bool value_true, int polarity) {
   CubeTable* marker = cube_table_constant(value_true);
   if (marker == nullptr) {
-    report_code(E(802), -1);
+    report_code(kE802, -1);
     set_result(out, nullptr, 0, polarity);
     return kFatal;
   }
@@ -453,14 +453,14 @@ CubeTable* minimise_set(const TruthTable* table, int value, int level, int64_t* 
     int64_t capacity = u >= 1 ? static_cast<int64_t>(u) << (u - 1) : 0;
     set = minterm_table(table, value, 0, g_synth.espresso_cap);
     if (set == nullptr) {
-      report_code(E(802), -1);
+      report_code(kE802, -1);
       return nullptr;
     }
     last = minimise_espresso(capacity, set->count - 1, u, table->columns, &set);
   } else {
     set = minterm_table(table, value, 0, g_synth.complete_cap);
     if (set == nullptr) {
-      report_code(E(802), -1);
+      report_code(kE802, -1);
       return nullptr;
     }
     last = minimise_complete(set->count - 1, table->columns, &set);
@@ -499,7 +499,7 @@ int minimise_truth_table(const TruthTable* table, int level, bool minimisation_o
     }
     CubeTable* cover = copy_table(table->terms);
     if (cover == nullptr) {
-      report_code(E(802), -1);
+      report_code(kE802, -1);
       return kFatal;
     }
     int64_t last = cover->count - 1;
@@ -525,7 +525,7 @@ int minimise_truth_table(const TruthTable* table, int level, bool minimisation_o
     CubeTable* cover = minterm_table(table, polarity == kPolarityOn ? 1 : 0, 0,
                                      g_synth.complete_cap);
     if (cover == nullptr) {
-      report_code(E(802), -1);
+      report_code(kE802, -1);
       return kFatal;
     }
     set_result(out, cover, cover->count - 1, polarity);
@@ -588,7 +588,7 @@ MinimiseResult minimise(ExprNode* tree) {
   int32_t* used = static_cast<int32_t*>(std::calloc(n > 0 ? n : 1, sizeof(int32_t)));
   if (used == nullptr) {
     free_tree(tree);
-    report_code(E(802), -1);
+    report_code(kE802, -1);
     return result;
   }
   mark_used_inputs(used, n, tree);
@@ -597,7 +597,7 @@ MinimiseResult minimise(ExprNode* tree) {
   if (u > input_limit_of_model(g_run.effective_model)) {
     std::free(used);
     free_tree(tree);
-    report_code(E(161), current_line());
+    report_code(kE161, current_line());
     set_marker(&result, false, kPolarityOn);
     return result;
   }

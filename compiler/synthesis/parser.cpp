@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/codes.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "reader/reader.h"
@@ -23,7 +23,6 @@ namespace {
 constexpr int kWordBufferSize = kExprIdentifierMax + 8;
 constexpr int kComparisonConstantWordMax = kConstantDigitsMax + 6;  // word of a constant
 constexpr int kInlineOperands = 16;
-constexpr int kMembersMax = 16384;  // members of a group or bit array read for a comparison
 
 void report_here(int code) { report_code(code, current_line()); }
 
@@ -61,14 +60,14 @@ void list_release(OperandList* l) {
 // Appends an operand; false (E003 reported, or E802 when the list cannot grow) when it is full.
 bool list_push(OperandList* l, ExprNode* node) {
   if (l->count >= kExprChainMax) {
-    report_here(E(3));
+    report_here(kE003);
     return false;
   }
   if (l->count == l->capacity) {
     int capacity = l->capacity * 2;
     ExprNode** items = static_cast<ExprNode**>(std::malloc(sizeof(ExprNode*) * capacity));
     if (items == nullptr) {
-      report_code(E(802), -1);
+      report_code(kE802, -1);
       return false;
     }
     std::memcpy(items, l->items, sizeof(ExprNode*) * l->count);
@@ -129,7 +128,7 @@ int find_variable(const char* name) {
     return index;
   }
   msg_arg(name);
-  report_here(E(15));
+  report_here(kE015);
   return 0;
 }
 
@@ -137,7 +136,7 @@ int find_variable(const char* name) {
 int read_identifier(char* buf) {
   int r = read_word(buf, kWordBufferSize, kExprIdentifierMax, kWordNames);
   if (r == kWordRead) return 1;
-  if (r == kWordEof) report_here(E(911));
+  if (r == kWordEof) report_here(kE911);
   return 0;
 }
 
@@ -223,14 +222,14 @@ ExprNode* parse_primary() {
   int c = next_char();
   if (c == '(') {
     if (g_synth.expr_depth >= kExprNestingMax) {
-      report_here(E(3));
+      report_here(kE003);
       return nullptr;
     }
     ++g_synth.expr_depth;
     ExprNode* inner = parse_or();
     --g_synth.expr_depth;
     if (inner == nullptr) return nullptr;
-    if (next_char() != ')') report_here(E(24));  // the character read is not pushed back
+    if (next_char() != ')') report_here(kE024);  // the character read is not pushed back
     int relation = read_relation();
     if (relation < 0) return inner;
     return expand_comparison(0, inner, relation);
@@ -239,7 +238,7 @@ ExprNode* parse_primary() {
     unread_char();
     ConstantValue constant;
     if (!read_constant_value(&constant, kComparisonConstantWordMax)) return nullptr;
-    return make_constant_leaf(constant.length == 0 ? kLeafZero : kLeafOne, E(801));
+    return make_constant_leaf(constant.length == 0 ? kLeafZero : kLeafOne, kE801);
   }
   if (c != kEof) unread_char();
   char name[kWordBufferSize];
@@ -255,7 +254,7 @@ ExprNode* parse_primary() {
     return expand_comparison(index, leaf, relation);
   }
   if (is_multi_bit(s)) {
-    report_here(E(141));
+    report_here(kE141);
     skip_to_separator();
     return nullptr;
   }
@@ -283,7 +282,7 @@ ExprNode* parse_not() {
   }
   if (!negated) return parse_primary();
   if (g_synth.expr_depth >= kExprNestingMax) {
-    report_here(E(3));
+    report_here(kE003);
     return nullptr;
   }
   ++g_synth.expr_depth;
@@ -306,7 +305,7 @@ AndSeparator read_and_separator() {
     int r = read_word(word, sizeof word, kExprIdentifierMax, kWordNames);
     if (r == kWordRead && std::strcmp(word, "AND") == 0) return kAndFollows;
     source_seek(start);
-    report_here(E(54));
+    report_here(kE054);
     return kAndMisspelt;
   }
   if (c != kEof) unread_char();
@@ -346,7 +345,7 @@ ExprNode* parse_xor() {
     int r = read_word(word, sizeof word, kExprIdentifierMax, kWordNames);
     if (r == kWordRead && std::strcmp(word, "XOR") == 0) continue;
     source_seek(start);
-    report_here(E(53));
+    report_here(kE053);
     return list_abandon(&list);
   }
   ExprNode* result = list_chain(&list, kExprXor);
@@ -372,7 +371,7 @@ ExprNode* parse_or() {
     if (second == 'R') continue;
     source_seek(start);
     if (second == 'F') break;  // OF of a CASE statement
-    report_here(E(52));
+    report_here(kE052);
     return list_abandon(&list);
   }
   ExprNode* result = list_chain(&list, kExprOr);
@@ -428,7 +427,7 @@ ExprNode* parse_extra_literal() {
   ExprNode* result;
   if (is_multi_bit(s)) {
     if (!compared) {
-      report_here(E(141));
+      report_here(kE141);
       return nullptr;
     }
     result = expand_comparison(index, nullptr, kRelEqual);
@@ -449,7 +448,7 @@ ExprNode* parse_extra_product() {
   for (;;) {
     if (!list_take(&list, parse_extra_literal())) return nullptr;
     if (next_word_is_or_xor()) {
-      report_here(E(91));
+      report_here(kE091);
       return list_abandon(&list);
     }
     const AndSeparator separator = read_and_separator();
@@ -507,7 +506,7 @@ ExprNode* parse_extra_condition() {
       c = next_char();
       if (c != ')') {
         if (c != kEof) unread_char();
-        report_here(E(24));
+        report_here(kE024);
       }
       return not_node;
     }
@@ -523,12 +522,12 @@ ExprNode* expand_comparison(int variable, ExprNode* operand, int relation) {
     return nullptr;
   }
   // The field: a one-bit operand, or the member bits of a group or bit array.
-  static char names[kMembersMax][kLeafTextSize];
+  auto& names = g_synth.comparison_names;
   int width = 1;
   if (operand == nullptr) {
-    width = member_names(sym(variable), names, kMembersMax);
+    width = member_names(sym(variable), names, kComparisonMembersMax);
     if (width == 0) {
-      report_here(E(141));
+      report_here(kE141);
       return nullptr;
     }
   }
@@ -549,7 +548,7 @@ ExprNode* expand_comparison(int variable, ExprNode* operand, int relation) {
     return relation == kRelNotEqual ? negate_tree(term) : term;
   }
   if (width > kComparisonWidthMax) {
-    report_here(E(3));
+    report_here(kE003);
     return nullptr;
   }
   long long n = constant_value(constant);
@@ -558,10 +557,10 @@ ExprNode* expand_comparison(int variable, ExprNode* operand, int relation) {
   long long last = 0;
   int rejected = 0;
   switch (relation) {
-    case kRelLess: rejected = n == 0 ? E(401) : 0; first = 0; last = n - 1; break;
-    case kRelLessEqual: rejected = n == max ? E(402) : 0; first = 0; last = n; break;
-    case kRelGreater: rejected = n == max ? E(403) : 0; first = n + 1; last = max; break;
-    default: rejected = n == 0 ? E(404) : 0; first = n; last = max; break;
+    case kRelLess: rejected = n == 0 ? kE401 : 0; first = 0; last = n - 1; break;
+    case kRelLessEqual: rejected = n == max ? kE402 : 0; first = 0; last = n; break;
+    case kRelGreater: rejected = n == max ? kE403 : 0; first = n + 1; last = max; break;
+    default: rejected = n == 0 ? kE404 : 0; first = n; last = max; break;
   }
   if (rejected != 0) {
     free_tree(operand);
@@ -573,7 +572,7 @@ ExprNode* expand_comparison(int variable, ExprNode* operand, int relation) {
   long long per_term = operand != nullptr ? tree_size(operand) + 2 : 3LL * width;
   if ((last - first + 1) * per_term > kComparisonNodesMax) {
     free_tree(operand);
-    report_here(E(3));
+    report_here(kE003);
     return nullptr;
   }
   ExprNode* result = range_tree(operand, operand != nullptr ? nullptr : names, width, first, last);
@@ -586,14 +585,14 @@ int read_constant_value(ConstantValue* out, int word_max) {
   char word[kConstantWordLongest + 2];
   const int r = read_word(word, sizeof word, word_max, kWordSigned);
   if (r != kWordRead) {
-    if (r == kWordEof) report_here(E(911));
+    if (r == kWordEof) report_here(kE911);
     return 0;
   }
   ConstantBits bits;
   std::memset(&bits, 0, sizeof bits);
   read_constant_bits(word, &bits);
   if (bits.end != kConstComplete) {
-    if (!bits.reported) report_here(E(142));
+    if (!bits.reported) report_here(kE142);
     return 0;
   }
   int first = 0;
@@ -611,7 +610,7 @@ bool constant_fits(const ConstantValue& c, int width) {
     value = value * 2 + (c.digits[i] == '1' ? 1 : 0);
   }
   msg_number(value > INT32_MAX ? INT32_MAX : static_cast<int>(value));
-  report_here(E(146));
+  report_here(kE146);
   return false;
 }
 

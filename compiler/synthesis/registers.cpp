@@ -7,11 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/codes.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/symbols.h"
-#include "legacy/legacy.h"
 #include "reader/reader.h"
 #include "synthesis/equations.h"
 #include "synthesis/expr.h"
@@ -23,35 +22,6 @@ RegisterState g_reg;
 
 namespace {
 
-constexpr int kCodeE000 = E(0);
-constexpr int kCodeE071 = E(71);
-constexpr int kCodeE072 = kLegacyE072;  // "E072  Wrong assignment operator"
-constexpr int kCodeE073 = E(73);
-constexpr int kCodeE075 = E(75);
-constexpr int kCodeE110 = -110;
-constexpr int kCodeE116 = -116;
-constexpr int kCodeE121 = E(121);
-constexpr int kCodeE122 = E(122);
-constexpr int kCodeE131 = E(131);
-constexpr int kCodeE132 = -120;
-constexpr int kCodeE133 = E(133);
-constexpr int kCodeE135 = -121;
-constexpr int kCodeE136 = E(136);
-constexpr int kCodeE142 = E(142);
-constexpr int kCodeE146 = E(146);
-constexpr int kCodeE241 = E(241);
-constexpr int kCodeE631 = E(631);
-constexpr int kCodeE633 = E(633);
-constexpr int kCodeE637 = E(637);
-constexpr int kCodeE641 = E(641);
-constexpr int kCodeE642 = E(642);
-constexpr int kCodeE643 = E(643);
-constexpr int kCodeE646 = E(646);
-constexpr int kCodeE801 = E(801);
-constexpr int kCodeE802 = E(802);
-constexpr int kCodeE911 = E(911);
-constexpr int kCodeE912 = E(912);
-constexpr int kCodeW122 = W(122);
 
 constexpr uint32_t kStateMask = 0xf;
 constexpr int32_t kNoDelay = -1;
@@ -112,7 +82,7 @@ int read_value_text(char* text, int size) {
   for (;;) {
     const int c = read_char();
     if (c == kEof) {
-      report_here(kCodeE911);
+      report_here(kE911);
       return 0;
     }
     if (c == ';') break;
@@ -124,7 +94,7 @@ int read_value_text(char* text, int size) {
   }
   text[length] = '\0';
   if (too_long) {
-    report_here(kCodeE912);
+    report_here(kE912);
     return 0;
   }
   return 1;
@@ -160,7 +130,7 @@ int read_timer_mode(int variable) {
       return 1;
     }
   }
-  report_here(kCodeE000);
+  report_here(kE000);
   skip_statement();
   return 0;
 }
@@ -175,7 +145,7 @@ int read_timer_polarity(int variable) {
   if (std::strcmp(word, "HIGH") == 0) polarity = kPolarityHigh;
   if (std::strcmp(word, "LOW") == 0) polarity = kPolarityLow;
   if (polarity == 0) {
-    report_here(kCodeE000);
+    report_here(kE000);
     skip_statement();
     return 0;
   }
@@ -206,7 +176,7 @@ int timer_extension(int variable, const char* ext) {
   if (std::strcmp(ext, "RESET") == 0) return read_timer_condition(variable, kCondReset);
   if (std::strcmp(ext, "CLK") == 0) {
     if (!counter) {
-      report_here(kCodeE637);
+      report_here(kE637);
       skip_statement();
       return 0;
     }
@@ -316,7 +286,7 @@ int read_constant_word(ConstantBits* bits, int64_t* value) {
   Constant plain{};
   read_constant(word, &plain);
   if (bits->end != kConstComplete || plain.end != kConstComplete) {
-    if (!bits->reported && !plain.reported) report_here(kCodeE142);
+    if (!bits->reported && !plain.reported) report_here(kE142);
     return 0;
   }
   *value = plain.value;
@@ -385,16 +355,16 @@ int read_assignment_operator() {
     c = read_char();
     if (c == '=') return 1;
     if (c != kEof) unread_char();
-    report_here(kCodeE072);
+    report_here(kE072);
     skip_statement();
     return 0;
   }
   if (c == '=') {
-    report_here(kCodeE073);
+    report_here(kE073);
     return 1;
   }
   if (c != kEof) unread_char();
-  report_here(kCodeE071);
+  report_here(kE071);
   skip_statement();
   return 0;
 }
@@ -419,12 +389,12 @@ int compile_extension(int variable) {
   const bool group = is_alias_group(variable);
   const int kind = group ? group_extension_kind(ext) : signal_extension_kind(ext);
   if (kind < 0) {
-    report_here(kMsgE115);
+    report_here(kE115);
     skip_statement();
     return 0;
   }
   if (kind == kCondOutputEnable && !takes_output_enable(variable, group)) {
-    report_here(kCodeE116);
+    report_here(kE116);
     skip_statement();
     return 0;
   }
@@ -438,42 +408,42 @@ int record_condition(int variable, int kind) {
   const int32_t delay = input ? s.value_slot : kNoDelay;
   switch (kind) {
     case kCondOutputEnable:
-      if (s.value_slot == kOutputEnableGiven) return report_here(kCodeE133), 1;
+      if (s.value_slot == kOutputEnableGiven) return report_here(kE133), 1;
       s.value_slot = kOutputEnableGiven;
       return 0;
     case kCondReset:
-      if (s.reset_link != 0) return report_here(kCodeE135), 1;
+      if (s.reset_link != 0) return report_here(kE135), 1;
       s.reset_link = 1;
       return 0;
     case kCondClock:
-      if (s.clock_link != 0) return report_here(kCodeE132), 1;
+      if (s.clock_link != 0) return report_here(kE132), 1;
       s.clock_link = 1;
       return 0;
     case kCondCritical:
-      if (s.flags & kFlagCrit) return report_here(kCodeE136), 1;
+      if (s.flags & kFlagCrit) return report_here(kE136), 1;
       s.flags |= kFlagCrit;
       return 0;
     case kCondMode:
-      if (s.mode_defined != 0) return report_here(kCodeE633), 1;
+      if (s.mode_defined != 0) return report_here(kE633), 1;
       s.mode_defined = 1;
       return 0;
     case kCondEnable:
-      if (s.timer_flags & kTimerEnableGiven) return report_here(kCodeE631), 1;
+      if (s.timer_flags & kTimerEnableGiven) return report_here(kE631), 1;
       s.timer_flags |= kTimerEnableGiven;
       return 0;
     case kCondPolarity:
       g_reg.polarity_given[variable] = 1;
       return 0;
     case kCondDebounce:
-      if (s.debounce != 0) return report_here(kCodeE641), 1;
-      if (delay != kNoDelay) return report_here(kCodeE643), 1;
+      if (s.debounce != 0) return report_here(kE641), 1;
+      if (delay != kNoDelay) return report_here(kE643), 1;
       return 0;
     case kCondDelay:
-      if (delay != kNoDelay) return report_here(kCodeE642), 1;
-      if (s.debounce != 0) return report_here(kCodeE643), 1;
+      if (delay != kNoDelay) return report_here(kE642), 1;
+      if (s.debounce != 0) return report_here(kE643), 1;
       return 0;
     case kCondRestart:
-      if (s.timer_flags & kTimerRestartGiven) return report_here(kCodeE646), 1;
+      if (s.timer_flags & kTimerRestartGiven) return report_here(kE646), 1;
       s.timer_flags |= kTimerRestartGiven;
       return 0;
     default:
@@ -498,7 +468,7 @@ int assign_constant(int variable) {
   for (int j = 0; j < digits - width; ++j) {
     if (bits.digits[j] == '1') {
       msg_number(value > INT32_MAX ? INT32_MAX : static_cast<int>(value));
-      report_here(kCodeE146);
+      report_here(kE146);
       skip_statement();
       return 1;
     }
@@ -510,7 +480,7 @@ int assign_constant(int variable) {
     const int check = check_assignment(sym(members[j]).name, kAssignDirect, kCheckAssign);
     if (check == kFatal) return kFatal;
     if (check != 0) continue;
-    ExprNode* leaf = make_constant_leaf(one ? kLeafOne : kLeafZero, kCodeE801);
+    ExprNode* leaf = make_constant_leaf(one ? kLeafOne : kLeafZero, kE801);
     if (leaf == nullptr) return kFatal;
     mark_assigned(members[j]);
     if (write_equation(leaf, sym(members[j]).name) == kFatal) return kFatal;
@@ -523,20 +493,20 @@ int check_assignment(const char* name, int kind, int mode) {
   if (mode == kCheckOutputEnable) {
     if (!is_user_variable(index)) return 0;
     if (sym(index).value_slot != kOutputEnableGiven) {
-      report_here(kCodeE241);
+      report_here(kE241);
       return 1;
     }
     const int m = g_run.effective_model;
-    if (is_kq3_group(m) || m == kKQ7 || m == kKQ7A) report_here(kCodeW122);
+    if (is_kq3_group(m) || m == kKQ7 || m == kKQ7A) report_here(kW122);
     return 0;
   }
   if (!is_user_variable(index)) {
-    report_here(kCodeE131);
+    report_here(kE131);
     return 1;
   }
   const int cls = sym(index).cls;
   if (cls == kClsInput || cls == kClsExternal || cls == kClsFunction || cls == kClsLibFunction) {
-    report_here(kCodeE131);
+    report_here(kE131);
     return 1;
   }
   const int entry = index - g_reg.first_variable;
@@ -545,8 +515,8 @@ int check_assignment(const char* name, int kind, int mode) {
   const size_t bytes = static_cast<size_t>(g_reg.entries) * sizeof(int32_t);
   int32_t* copy = static_cast<int32_t*>(std::malloc(bytes));
   if (copy == nullptr) {
-    report_code(kCodeE802, -1);
-    report_code(kCodeE802, -1);
+    report_code(kE802, -1);
+    report_code(kE802, -1);
     return kFatal;
   }
   std::memcpy(copy, g_reg.assign_state, bytes);
@@ -557,7 +527,7 @@ int check_assignment(const char* name, int kind, int mode) {
       if (state >= kAssignDirect) {
         // A second unconditional assignment is "assigned already"; after a conditional one
         // the variable "has been defined in selection_statement".
-        report_named(state == kAssignDirect ? kCodeE122 : kCodeE121, sym(index).name);
+        report_named(state == kAssignDirect ? kE122 : kE121, sym(index).name);
         result = 1;
       } else {
         copy[entry] = kAssignDirect;
@@ -566,7 +536,7 @@ int check_assignment(const char* name, int kind, int mode) {
     case kAssignIf:
     case kAssignCase:
       if (state == kAssignDirect) {
-        report_named(kCodeE122, sym(index).name);
+        report_named(kE122, sym(index).name);
         result = 1;
       }
       copy[entry] = kind;
@@ -591,7 +561,7 @@ int read_assignment_head(char* name, int size, int limit, bool list_mode) {
     char member[kAssignmentMemberMax + 1];
     if (read_name_word(member, sizeof member, kAssignmentMemberMax) != kWordRead) return 0;
     if (peek_char() == '.') {
-      report_here(kCodeE000);
+      report_here(kE000);
       skip_statement();
       return 0;
     }
@@ -618,7 +588,7 @@ int read_assignment_head(char* name, int size, int limit, bool list_mode) {
       if (read_name_word(next, sizeof next, limit) != kWordRead) return 0;
       const size_t used = std::strlen(name);
       if (used + std::strlen(next) + 2 > static_cast<size_t>(size)) {
-        report_here(-1998);
+        report_here(kE998);
         skip_statement();
         return 0;
       }
@@ -626,7 +596,7 @@ int read_assignment_head(char* name, int size, int limit, bool list_mode) {
       c = skip_white_space();
     }
     if (c != ':') {
-      report_here(kCodeE000);
+      report_here(kE000);
       if (c != kEof) unread_char();
       skip_statement();
       return 0;
@@ -639,21 +609,21 @@ int read_assignment_head(char* name, int size, int limit, bool list_mode) {
     if (char* comma = std::strchr(first, ',')) *comma = '\0';
     const int index = find_symbol(first);
     if (!is_user_variable(index)) {
-      report_named(kCodeE110, first);
+      report_named(kE110, first);
       return 0;
     }
     if (sym(index).cls == kClsInput) {
-      report_named(kCodeE075, first);
+      report_named(kE075, first);
       return 0;
     }
     return 1;
   }
   if (c == '=') {
-    report_here(kCodeE073);
+    report_here(kE073);
     return 1;
   }
   if (c != kEof) unread_char();
-  report_here(kCodeE071);
+  report_here(kE071);
   return 0;
 }
 

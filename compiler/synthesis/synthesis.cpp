@@ -15,6 +15,7 @@ SynthesisState g_synth = {
     true, kPolarityOn, -1,
     nullptr,
     0, 0, kEspressoTableBytesMax, kCompleteTableBytesMax,
+    {},
 };
 
 namespace {

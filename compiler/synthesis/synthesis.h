@@ -37,6 +37,9 @@ struct SynthesisState {
   long long bytes_peak;
   long long espresso_cap;     // kEspressoTableBytesMax unless a test lowers it
   long long complete_cap;     // kCompleteTableBytesMax unless a test lowers it
+
+  // Boolean parser: scratch field of the member bits of a group in a comparison
+  char comparison_names[kComparisonMembersMax][kLeafTextSize];
 };
 
 extern SynthesisState g_synth;

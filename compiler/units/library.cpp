@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/codes.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/platform.h"
 #include "core/settings.h"
@@ -20,16 +20,6 @@ LibraryState g_lib;
 
 namespace {
 
-constexpr int kCodeSyntax = -1000;          // E000
-constexpr int kCodeBadVersion = -1999;      // written as E999
-constexpr int kCodeTableFull = -1803;       // E803
-constexpr int kCodeNoMemory = -1802;        // E802
-constexpr int kCodeTooMany = -32401;        // W401
-constexpr int kCodeNameTooLong = -32402;    // W402
-constexpr int kCodeNotReadable = -32403;    // W403
-constexpr int kCodeAlreadyOpen = -32404;    // W404
-constexpr int kCodeInternalError = -32411;  // W411 with the library name
-constexpr int kCodeNotFound = -32421;       // W421 with the entry name
 
 constexpr const char* kExtension = ".lib";
 constexpr int kExtensionRule = 4;  // ".lib" is appended when none of the last 4 characters is '.'
@@ -350,7 +340,7 @@ int read_block_entry(FILE* f, ParsedEntry* e) {
 
 int report_internal_error(const char* library, int line) {
   set_message_name(library);
-  report_code(kCodeInternalError, line);
+  report_code(kW411, line);
   return 0;
 }
 
@@ -364,7 +354,7 @@ int add_local(UnitNode* u, const char* name, int cls, int type_code, int width) 
   a.type_word = static_cast<uint32_t>(type_code);
   a.width = width;
   a.system_declaration = true;
-  int r = u->table.count >= kUnitLocalsMax ? kCodeTableFull : add_symbol(a);
+  int r = u->table.count >= kUnitLocalsMax ? kE803 : add_symbol(a);
   g_sym.current = saved;
   return r == 1 ? 1 : (r == kFatal ? kFatal : 0);
 }
@@ -373,7 +363,7 @@ int add_local(UnitNode* u, const char* name, int cls, int type_code, int width) 
 // kFatal.
 int add_entry_symbol(const ParsedEntry* e, int cls, int line) {
   if (symtab_current()->count >= kSymbolsInUseMax) {
-    report_code(kCodeTableFull, line);
+    report_code(kE803, line);
     return 0;
   }
   AddSymbolArgs a{};
@@ -395,7 +385,7 @@ int add_entry_symbol(const ParsedEntry* e, int cls, int line) {
 // Units of one kind are at most kUnitCapacity: E803 before anything is entered.
 bool unit_list_full(int count, int line) {
   if (count < kUnitCapacity) return false;
-  report_code(kCodeTableFull, line);
+  report_code(kE803, line);
   return true;
 }
 
@@ -447,7 +437,7 @@ int enter_block(const ParsedEntry* e, int slot, int line) {
   if (e->counts[kConfigs] > 0) {
     u->config = static_cast<LibConfigParam*>(std::calloc(kLibParamsMax, sizeof(LibConfigParam)));
     if (!u->config) {
-      report_code(kCodeNoMemory, line);
+      report_code(kE802, line);
       return kFatal;
     }
   }
@@ -476,7 +466,7 @@ int find_entry(int slot, const char* entry, ParsedEntry* e, int line) {
   FILE* f = g_lib.slots[slot].file;
   LibVersion version;
   lib_read_version(f, &version);
-  if (version_refused(version)) report_code_no_line(kCodeBadVersion);
+  if (version_refused(version)) report_code_no_line(kUnknownErrorCode);
   char word[kLibWordSize];
   int r;
   while ((r = lib_read_word(f, word, sizeof word)) != kLibEnd) {
@@ -539,41 +529,41 @@ int open_library(const char* given) {
   char name[kUsesWordSize + sizeof ".lib"];
   form_library_name(given, name, sizeof name);
   set_message_name(name);
-  if (!is_plain_file_name(given)) return kCodeNotReadable;  // never opened
+  if (!is_plain_file_name(given)) return kW403;  // never opened
   for (LibrarySlot& s : g_lib.slots) {
-    if (s.name[0] && std::strcmp(s.name, name) == 0) return kCodeAlreadyOpen;
+    if (s.name[0] && std::strcmp(s.name, name) == 0) return kW404;
   }
   for (LibrarySlot& s : g_lib.slots) {
     if (s.name[0]) continue;
-    if (std::strlen(name) > static_cast<size_t>(kLibraryNameMax)) return kCodeNameTooLong;
+    if (std::strlen(name) > static_cast<size_t>(kLibraryNameMax)) return kW402;
     char path[sizeof g_run.library_folder + kLibraryNameSize];
     copy_cut(path, sizeof path, g_run.library_folder);
     copy_cut(path + std::strlen(path), kLibraryNameSize, name);
     s.file = open_for_reading(path);  // a folder or unreadable file is not readable
-    if (!s.file) return kCodeNotReadable;
+    if (!s.file) return kW403;
     copy_cut(s.name, sizeof s.name, name);
     return 0;
   }
-  return kCodeTooMany;
+  return kW401;
 }
 
 int import_entry(const char* library, const char* entry, int line) {
   int slot = find_library_slot(library);
   if (slot < 0) {
     set_message_name(entry);
-    report_code(kCodeNotFound, line);
+    report_code(kW421, line);
     return 0;
   }
   auto* e = static_cast<ParsedEntry*>(std::calloc(1, sizeof(ParsedEntry)));
   if (!e) {
-    report_code(kCodeNoMemory, line);
+    report_code(kE802, line);
     return kFatal;
   }
   int result = 0;
   int found = find_entry(slot, entry, e, line);
   if (found < 0) {
     set_message_name(entry);
-    report_code(kCodeNotFound, line);
+    report_code(kW421, line);
   } else if (found == kReadOk) {
     result = e->kind == kUnitFunction ? enter_function(e, slot, line) : enter_block(e, slot, line);
   }
@@ -612,8 +602,8 @@ int uselib_statement() {
   read_rest_of_path(name, kUselibWordSize, &next);
   if (next != ';') {
     // Nothing more is skipped: the words that follow may begin the next unit.
-    report_code(kCodeSyntax, line);
-    return kCodeSyntax;
+    report_code(kE000, line);
+    return kE000;
   }
   read_char();
   int r = open_library(name);
@@ -628,8 +618,8 @@ int uses_statement() {
   int next = 0;
   read_plain_word(word, kUsesWordSize - 1, &next);
   if (next != ';') {
-    report_code(kCodeSyntax, line);
-    return kCodeSyntax;
+    report_code(kE000, line);
+    return kE000;
   }
   read_char();
   char entry[kUsesPartMax + 1] = {0};
@@ -639,14 +629,14 @@ int uses_statement() {
   if (entry_length > static_cast<size_t>(kUsesPartMax)) {
     // No entry name to show: the whole word says what was not found.
     set_message_name(word);
-    report_code(kCodeNotFound, line);
+    report_code(kW421, line);
     return 1;
   }
   std::snprintf(entry, sizeof entry, "%.*s", static_cast<int>(entry_length), word);
   if (dot && std::strlen(dot + 1) > static_cast<size_t>(kUsesPartMax)) {
     // No slot holds a name that long, so the entry is not found.
     set_message_name(entry);
-    report_code(kCodeNotFound, line);
+    report_code(kW421, line);
     return 1;
   }
   if (dot) std::snprintf(library, sizeof library, "%s", dot + 1);

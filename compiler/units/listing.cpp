@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/codes.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/platform.h"
 #include "core/settings.h"
@@ -18,8 +18,6 @@ namespace lumo {
 
 namespace {
 
-constexpr int kCodeOpenFailed = -1806;  // E806 with the file name
-constexpr int kCodeBadVersion = -1999;  // no catalogue row: written as E999
 
 // Texts of the listing, [German, English].
 struct ListingTexts {
@@ -307,7 +305,7 @@ void list_entry(Listing* l) {
 }
 
 void write_open_failed(const char* file_name) {
-  const CatalogueRow* row = catalogue_find(kCodeOpenFailed);
+  const CatalogueRow* row = catalogue_find(kE806);
   const char* format = "E806  Error while opening file %s.";
   if (row) format = g_run.language == kEnglish ? row->record.en : row->record.de;
   char text[kMessageLineSize];
@@ -340,7 +338,7 @@ int library_listing(const char* file_name) {
   LibVersion version;
   lib_read_version(f, &version);
   l.version = version.number;
-  if (version_refused(version)) report_code_no_line(kCodeBadVersion);
+  if (version_refused(version)) report_code_no_line(kUnknownErrorCode);
   if (version.present) std::fprintf(stderr, "%s\n", version.text);
   char word[kLibWordSize];
   int r;

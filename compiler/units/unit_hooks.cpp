@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-#include "core/codes.h"
+#include "core/message_codes.h"
+#include "core/messages.h"
 #include "core/symbols.h"
 #include "reader/reader.h"
 
@@ -25,13 +26,17 @@ int standin_keyword_lookup(const char* word, bool* alternative) {
 
 int standin_modifier_word(int) { return 0; }
 
-// Skips the section up to END_VAR (or ENDVAR); the declarations are not entered.
+// Skips the section up to END_VAR (or ENDVAR); the declarations are not entered. A file that
+// ends first reports E000.
 int standin_list_section(int, int, int) {
   char word[kLibWordSize];
   for (;;) {
     int next = 0;
     int n = read_plain_word_delimited(word, kLibWordSize - 1, &next);
-    if (n == 0 && next == kEof) return -1000;
+    if (n == 0 && next == kEof) {
+      report_code(kE000, current_line());
+      return kE000;
+    }
     if (n == 0 && next != kEof) {
       if (next == '.' || next == '"') read_char();
       continue;

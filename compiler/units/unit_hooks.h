@@ -17,7 +17,8 @@ struct UnitHooks {
   // negative code (reported by the reader).
   int (*read_modifier_word)(int cls);
   // The list section reader for `cls` with `modifiers` in `context` (2 FUNCTION, 4
-  // FUNCTION_BLOCK) on the current (unit-local) table: 0 at END_VAR, a negative code on failure.
+  // FUNCTION_BLOCK) on the current (unit-local) table: 0 at END_VAR, a negative code (reported)
+  // when the section had to stop.
   int (*read_list_section)(int cls, int modifiers, int context);
   // Before a body: the statement compiler's nesting stack emptied, top-level counter 1.
   void (*begin_body)();

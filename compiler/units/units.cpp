@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/codes.h"
+#include "core/chars.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "reader/reader.h"
@@ -20,24 +21,6 @@ UnitsState g_units;
 
 namespace {
 
-constexpr int kCodeSyntax = -1000;            // E000
-constexpr int kCodeReserved = -1001;          // E001 with the name
-constexpr int kCodeTooLong = -1013;           // E013 with the name
-constexpr int kCodeBadIdentifier = -1014;     // E014 with the name
-constexpr int kCodeUnknownName = -1015;       // E015 with the name
-constexpr int kCodeLibraryHere = -2500;       // E016
-constexpr int kCodeIfOpen = -1032;            // E032
-constexpr int kCodeCaseOpen = -1034;          // E034
-constexpr int kCodeNoEndFunction = -1042;     // E042  END_FUNCTION is missing
-constexpr int kCodeNoEndBlock = -1043;        // E043  END_FUNCTION_BLOCK is missing
-constexpr int kCodeNoEndType = -1044;         // E042  END_TYPE is missing
-constexpr int kCodeNoEndStruct = -1045;       // E043  END_STRUCT is missing
-constexpr int kCodeFunctionDefined = -1661;   // E661
-constexpr int kCodeNoMemory = -1802;          // E802
-constexpr int kCodeTableFull = -1803;         // E803
-constexpr int kCodeVarInputSpelling = -32001;   // W001
-constexpr int kCodeVarOutputSpelling = -32002;  // W002
-constexpr int kCodeVarInternSpelling = -32004;  // W004
 
 constexpr int kNoKeyword = kKeywordCount;
 constexpr int kUnitStateDeclared = 2;
@@ -47,22 +30,19 @@ constexpr int kStructureIf = 1;
 constexpr int kStructureCase = 2;
 constexpr int kNoSkipClass = -1;
 
-char g_arg[kUnitWordSize + kIdentifierMax];  // text of the %s of the pass's messages
 
 bool word_is(const char* word, const char* keyword) { return std::strcmp(word, keyword) == 0; }
 
-bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 int report_with_name(int code, const char* name, int line) {
-  std::snprintf(g_arg, sizeof g_arg, "%s", name);
-  msg_arg(g_arg);
+  std::snprintf(g_units.message_arg, sizeof g_units.message_arg, "%s", name);
+  msg_arg(g_units.message_arg);
   return report_code(code, line);
 }
 
 // The next word of the unit level: a plain word, its delimiter consumed; empty words (a stray
 // ';', ':' or '.') are passed over. `line` gets the line where the word starts. Answers the
-// length, kTooLong (the first `limit` characters in `buf`), or kEof.
+// length, kE998 (the first `limit` characters in `buf`), or kEof.
 int next_word(char* buf, int limit, int* line, long* offset = nullptr) {
   for (;;) {
     int c = skip_white_space();
@@ -76,7 +56,7 @@ int next_word(char* buf, int limit, int* line, long* offset = nullptr) {
     if (offset) *offset = before.offset;
     int next = 0;
     int n = read_plain_word_delimited(buf, limit, &next);
-    if (n == kTooLong || n > 0) return n;
+    if (n == kE998 || n > 0) return n;
     if (next == kEof) return kEof;
     if (source_tell().offset == before.offset) read_char();
   }
@@ -84,15 +64,15 @@ int next_word(char* buf, int limit, int* line, long* offset = nullptr) {
 
 // Identifier rule of unit names: a letter first, then letters, digits and '_', at most 16.
 int check_identifier(const char* name, int length, int line) {
-  if (length == kTooLong || static_cast<int>(std::strlen(name)) > kIdentifierMax) {
-    return report_with_name(kCodeTooLong, name, line);
+  if (length == kE998 || static_cast<int>(std::strlen(name)) > kIdentifierMax) {
+    return report_with_name(kE013, name, line);
   }
   if (!is_letter(static_cast<unsigned char>(name[0]))) {
-    return report_with_name(kCodeBadIdentifier, name, line);
+    return report_with_name(kE014, name, line);
   }
   for (const char* p = name + 1; *p; ++p) {
     if (!is_letter(*p) && !is_digit(*p) && *p != '_') {
-      return report_with_name(kCodeBadIdentifier, name, line);
+      return report_with_name(kE014, name, line);
     }
   }
   return 1;
@@ -152,7 +132,7 @@ int skip_unit(int kind, bool stop_at_headers) {
     SourcePos pos = source_tell();
     int n = next_word(word, kUnitNameMax, nullptr);
     if (n == kEof) return kSkipEof;
-    if (n == kTooLong) continue;
+    if (n == kE998) continue;
     if (kind == kUnitFunction ? is_function_end(word) : is_block_end(word)) return kSkipEnd;
     if (is_program_word(word) || (stop_at_headers && is_unit_header(word))) {
       source_seek(pos);
@@ -170,27 +150,27 @@ int register_unit(int kind, int line, long header_offset) {
   int next = 0;
   int n = read_plain_word(name, kUnitNameMax, &next);
   if (n == 0) {
-    report_code(kCodeSyntax, line);
+    report_code(kE000, line);
     return 0;
   }
   if (check_identifier(name, n, line) < 0) return 0;
   bool header_ok = kind == kUnitFunction ? next == ':' : is_letter(next);
   if (!header_ok) {
-    report_code(kCodeSyntax, line);
+    report_code(kE000, line);
     return 0;
   }
   int existing = find_symbol(name);
   if (existing > 0 && existing < kFirstUserIndex) {
-    report_with_name(kCodeReserved, name, line);
+    report_with_name(kE001, name, line);
     return 0;
   }
   if (existing > 0) {
-    report_code(kCodeFunctionDefined, line);
+    report_code(kE661, line);
     return 0;
   }
   int listed = kind == kUnitFunction ? g_units.function_count : g_units.block_count;
   if (symtab_current()->count >= kSymbolsInUseMax || listed >= kUnitCapacity) {
-    report_code(kCodeTableFull, line);
+    report_code(kE803, line);
     return 0;
   }
   AddSymbolArgs args{};
@@ -225,11 +205,11 @@ int read_result_type(int line) {
   int c = skip_white_space();
   if (c != ':') {
     if (c != kEof) unread_char();
-    return report_code(kCodeSyntax, line);
+    return report_code(kE000, line);
   }
   char type[kTypeNameLimit + 1];
   int next = 0;
-  if (read_plain_word(type, kTypeNameLimit, &next) <= 0) return report_code(kCodeSyntax, line);
+  if (read_plain_word(type, kTypeNameLimit, &next) <= 0) return report_code(kE000, line);
   char width[kWidthDigitsMax + 1] = {0};
   bool has_width = false;
   if (next == '(') {
@@ -241,7 +221,7 @@ int read_result_type(int line) {
     }
     if (d != ')') {
       if (d != kEof) unread_char();
-      return report_code(-2300, line);  // E120
+      return report_code(kE120, line);
     }
     has_width = true;
   }
@@ -249,8 +229,8 @@ int read_result_type(int line) {
   if (after != ';' && after != kEof) unread_char();
   int word = type_lookup(type, has_width ? width : nullptr, kClsFuncResult);
   if (word < 0) {
-    std::snprintf(g_arg, sizeof g_arg, "%s", type);
-    msg_arg(g_arg);
+    std::snprintf(g_units.message_arg, sizeof g_units.message_arg, "%s", type);
+    msg_arg(g_units.message_arg);
     return report_code(word, line);
   }
   return word;
@@ -267,18 +247,18 @@ int read_local_sections(int kind) {
     int n = next_word(word, kUnitNameMax, &line);
     if (n == kEof) return 1;
     bool alternative = false;
-    int kw = n == kTooLong ? kNoKeyword : h.keyword_lookup(word, &alternative);
+    int kw = n == kE998 ? kNoKeyword : h.keyword_lookup(word, &alternative);
     int cls = -1;
     int warning = 0;
     if (kw == kKwVarInput) {
       cls = kind == kUnitFunction ? kClsFuncInput : kClsFbInput;
-      warning = kCodeVarInputSpelling;
+      warning = kW001;
     } else if (kw == kKwVarIntern) {
       cls = kind == kUnitFunction ? kClsFuncIntern : kClsFbIntern;
-      warning = kCodeVarInternSpelling;
+      warning = kW004;
     } else if (kw == kKwVarOutput && kind == kUnitBlock) {
       cls = kClsFbOutput;
-      warning = kCodeVarOutputSpelling;
+      warning = kW002;
     }
     if (cls < 0) {
       source_seek(pos);
@@ -290,11 +270,7 @@ int read_local_sections(int kind) {
     if (modifiers < 0) modifiers = 0;
     int r = h.read_list_section(cls, modifiers, context);
     if (r == kFatal) return kFatal;
-    if (r < 0) {
-      report_code(r, current_line());
-    } else {
-      check_statement_end();
-    }
+    if (r >= 0) check_statement_end();
   }
 }
 
@@ -309,7 +285,7 @@ int finish_locals(UnitNode* u, int skip_class) {
 // unit or the program begins first (E042 / E043 reported, position before that word), kFatal.
 int compile_body_statements(int kind) {
   const UnitHooks& h = unit_hooks();
-  const int missing = kind == kUnitFunction ? kCodeNoEndFunction : kCodeNoEndBlock;
+  const int missing = kind == kUnitFunction ? kE042EndFunction : kE043EndFunctionBlock;
   char word[kUnitWordSize];
   int end_line = 0;
   h.begin_body();
@@ -326,12 +302,12 @@ int compile_body_statements(int kind) {
       return 0;
     }
     bool own_end = kind == kUnitFunction ? is_function_end(word) : is_block_end(word);
-    if (n != kTooLong && own_end) {
+    if (n != kE998 && own_end) {
       end_line = line;
       break;
     }
     bool other_end = kind == kUnitFunction ? is_block_end(word) : is_function_end(word);
-    if (n != kTooLong && (is_program_word(word) || is_unit_header(word) || other_end)) {
+    if (n != kE998 && (is_program_word(word) || is_unit_header(word) || other_end)) {
       report_code(missing, line);
       source_seek(pos);
       return 0;
@@ -347,8 +323,8 @@ int compile_body_statements(int kind) {
   }
   // A structure still open is reported on the line of the end keyword.
   int open = h.open_structure();
-  if (open == kStructureIf) report_code(kCodeIfOpen, end_line);
-  if (open == kStructureCase) report_code(kCodeCaseOpen, end_line);
+  if (open == kStructureIf) report_code(kE032, end_line);
+  if (open == kStructureCase) report_code(kE034, end_line);
   return 1;
 }
 
@@ -446,14 +422,14 @@ int type_section() {
     int next = 0;
     int n = read_plain_word(word, kUnitNameMax, &next);
     if (n == 0 && next == kEof) {
-      report_code(kCodeNoEndType, current_line());
+      report_code(kE042EndType, current_line());
       return 0;
     }
     if (next != ':') {
       // An entry name not followed by ':' gives up on the rest of the file.
       while (next_word(word, kUnitNameMax, nullptr) != kEof) {
       }
-      report_code(kCodeSyntax, line);
+      report_code(kE000, line);
       return 0;
     }
     read_char();
@@ -461,19 +437,19 @@ int type_section() {
     while ((r = next_word(word, kUnitNameMax, nullptr)) != kEof && !word_is(word, "END_STRUCT")) {
     }
     if (r == kEof) {
-      report_code(kCodeNoEndStruct, current_line());
+      report_code(kE043EndStruct, current_line());
       return 0;
     }
     SourcePos pos = source_tell();
     int word_line = 0;
     r = next_word(word, kUnitNameMax, &word_line);
     if (r == kEof) {
-      report_code(kCodeNoEndType, current_line());
+      report_code(kE042EndType, current_line());
       return 0;
     }
     if (word_is(word, "END_TYPE") || word_is(word, "ENDTYPE")) return 1;
     if (is_program_word(word) || is_unit_header(word) || is_function_end(word)) {
-      report_code(kCodeNoEndType, word_line);
+      report_code(kE042EndType, word_line);
       source_seek(pos);
       return 0;
     }
@@ -495,13 +471,13 @@ void units_reset() {
 UnitNode* append_unit(int kind, const char* name, int symbol_index, int line) {
   int& count = kind == kUnitFunction ? g_units.function_count : g_units.block_count;
   if (count >= kUnitCapacity) {
-    report_code(kCodeTableFull, line);
+    report_code(kE803, line);
     return nullptr;
   }
   auto* u = static_cast<UnitNode*>(std::calloc(1, sizeof(UnitNode)));
   if (!u || !symtab_init(&u->table, u->records, kUnitSymbolCapacity, 0)) {
     free_unit(u);
-    report_code(kCodeNoMemory, line);
+    report_code(kE802, line);
     return nullptr;
   }
   std::snprintf(u->name, sizeof u->name, "%s", name);
@@ -567,8 +543,8 @@ int unit_pass() {
     int line = 0;
     long offset = 0;
     int n = next_word(word, kUnitNameMax, &line, &offset);
-    if (n == kEof || (n != kTooLong && word_is(word, "PROGRAM"))) break;
-    if (n == kTooLong || !is_unit_header(word)) continue;
+    if (n == kEof || (n != kE998 && word_is(word, "PROGRAM"))) break;
+    if (n == kE998 || !is_unit_header(word)) continue;
     int kind = word_is(word, "FUNCTION") ? kUnitFunction : kUnitBlock;
     int r = register_unit(kind, line, offset);
     if (r == kFatal) {
@@ -597,14 +573,14 @@ int unit_dispatch() {
     long offset = 0;
     int n = next_word(word, kUnitNameMax, &line, &offset);
     if (n == kEof) break;
-    if (n == kTooLong) continue;
+    if (n == kE998) continue;
     if (word_is(word, "PROGRAM")) {
       g_units.program_seen = true;
       return kDispatchProgram;
     }
     int r = 1;
     if (word_is(word, "USELIB") || word_is(word, "USES")) {
-      if (g_units.units_seen) return report_code(kCodeLibraryHere, line);
+      if (g_units.units_seen) return report_code(kE016, line);
       r = word_is(word, "USELIB") ? uselib_statement() : uses_statement();
       if (r == kFatal) return kFatal;
       continue;
@@ -647,7 +623,7 @@ int read_used_units() {
     bool unit = cls == kClsFunction || cls == kClsFunctionBlock || cls == kClsLibFunction ||
                 cls == kClsLibFunctionBlock;
     if (!unit) {
-      report_with_name(index > 0 ? kCodeReserved : kCodeUnknownName, name, line);
+      report_with_name(index > 0 ? kE001 : kE015, name, line);
       skip_to_statement_end();
       if (peek_char() == ';') read_char();
       return 1;

@@ -75,6 +75,7 @@ struct UnitsState {
   UnitNode* current;        // the unit whose body is being read, or null
   bool units_seen;          // the dispatch read a FUNCTION, FUNCTION_BLOCK or TYPE unit
   bool program_seen;        // the dispatch reached PROGRAM
+  char message_arg[kUnitWordSize + kIdentifierMax];  // text of the %s of the pass's messages
 };
 
 extern UnitsState g_units;

@@ -1,3 +1,4 @@
+// The diagnostic log file of the IDE.
 #include "diag_log.h"
 
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// The tool and manual paths below the IDE's installation directory.
 #include "install_paths.h"
 
 #include <QDir>

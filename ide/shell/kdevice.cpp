@@ -1,3 +1,4 @@
+// A controller of a project and its item in the project tree.
 #include "kdevice.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The PLC type list, its families and the result-file names of a source.
 #include "plc_types.h"
 
 namespace plc {

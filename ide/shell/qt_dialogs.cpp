@@ -1,3 +1,4 @@
+// The Dialogs interface answered by real Qt message boxes, file and input dialogs and menus.
 #include "dialogs.h"
 
 #include <QFileDialog>

@@ -1,3 +1,4 @@
+// The editor page of one controller's source.
 #include "source_page.h"
 
 #include <QFontDatabase>

@@ -1,3 +1,4 @@
+// Reading and atomic writing of whole UTF-8 text files.
 #include "text_file.h"
 
 #include <QFile>

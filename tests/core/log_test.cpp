@@ -9,7 +9,7 @@
 
 #include "core/codes.h"
 #include "core/log.h"
-#include "core/startup.h"
+#include "driver/startup.h"
 #include "temp_files.h"
 
 namespace lumo {

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "core/codes.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
-#include "core/startup.h"
+#include "driver/startup.h"
 #include "temp_files.h"
 
 namespace lumo {
@@ -83,7 +84,7 @@ TEST_F(WriterTest, NoHeaderWhenNoSourceIsNamed) {
 
 TEST_F(WriterTest, PathFlagPrefixesMessagesWithoutLine) {
   g_msg.language = 1;
-  report_code(kMsgE901, -1);
+  report_code(kE901, -1);
   EXPECT_EQ(listing(),
             "/work/prog.lqs, E901  Too many or severe errors in declaration part\n"
             "Syntaxanalysis will not continue\n");
@@ -93,7 +94,7 @@ TEST_F(WriterTest, PathFlagPrefixesMessagesWithoutLine) {
 TEST_F(WriterTest, DriverRecordsAreWrittenWithoutLineNumber) {
   g_msg.language = 1;
   report_code(-32041, -1);
-  report_code(kMsgE901, 12);
+  report_code(kE901, 12);
   EXPECT_EQ(listing(),
             "W041  No PROGRAM Statement found\n"
             "/work/prog.lqs, E901  Too many or severe errors in declaration part\n"

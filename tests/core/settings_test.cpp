@@ -7,7 +7,7 @@
 #include "core/codes.h"
 #include "core/exit_status.h"
 #include "core/settings.h"
-#include "core/startup.h"
+#include "driver/startup.h"
 #include "temp_files.h"
 
 namespace lumo {

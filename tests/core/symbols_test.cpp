@@ -7,8 +7,8 @@
 
 #include "core/codes.h"
 #include "core/messages.h"
-#include "core/startup.h"
 #include "core/symbols.h"
+#include "driver/startup.h"
 
 namespace lumo {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/mainpath.h"
+#include "driver/mainpath.h"
 
 using namespace lumo;
 

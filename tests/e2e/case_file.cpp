@@ -1,3 +1,4 @@
+// Reading a .case file into its header lines and sections.
 #include "case_file.h"
 
 #include <fstream>

@@ -56,7 +56,7 @@
 #include "core/codes.h"
 #include "core/limits.h"
 #include "core/platform.h"
-#include "core/startup.h"
+#include "driver/startup.h"
 #include "temp_files.h"
 
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 
 #include "core/messages.h"
 #include "core/settings.h"
-#include "core/startup.h"
+#include "driver/startup.h"
 #include "legacy/legacy.h"
 #include "temp_files.h"
 

@@ -2,7 +2,7 @@
 // out of nodes, and the message rows of the legacy texts.
 #include <cstring>
 
-#include "core/codes.h"
+#include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "legacy_fixture.h"
@@ -103,15 +103,15 @@ TEST(LegacyCatalogue, OwnTexts) {
     const char* english;
   };
   const Row rows[] = {
-      {lumo::kLegacyE011, "E011  Neither PROGRAM nor FUNCTION statement found"},
-      {lumo::kLegacyE061, "E061  This kind of statement is unknown"},
-      {lumo::kLegacyE072, "E072  Wrong assignment operator"},
-      {lumo::kLegacyW001, "W001  Key word is VAR_INPUT"},
-      {lumo::kLegacyW011, "W011  Key word is END_VAR"},
-      {lumo::kLegacyW101, "W101  No PLC type found"},
-      {lumo::kMsgE115, "E115  This extension is unknown"},
-      {lumo::kMsgE301, "E301  The maximum number of internal variables was exceeded"},
-      {lumo::kMsgE302, "E302  The maximum number of I/Os was exceeded."},
+      {lumo::kE011, "E011  Neither PROGRAM nor FUNCTION statement found"},
+      {lumo::kE061, "E061  This kind of statement is unknown"},
+      {lumo::kE072, "E072  Wrong assignment operator"},
+      {lumo::kW001, "W001  Key word is VAR_INPUT"},
+      {lumo::kW011, "W011  Key word is END_VAR"},
+      {lumo::kW101, "W101  No PLC type found"},
+      {lumo::kE115, "E115  This extension is unknown"},
+      {lumo::kE301, "E301  The maximum number of internal variables was exceeded"},
+      {lumo::kE302, "E302  The maximum number of I/Os was exceeded."},
   };
   for (const Row& row : rows) {
     const lumo::CatalogueRow* found = lumo::catalogue_find(row.code);

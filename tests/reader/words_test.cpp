@@ -1,6 +1,7 @@
 // The word reader's modes and limits, the plain word readers, the name text, CASE labels.
 #include <string>
 
+#include "core/message_codes.h"
 #include "reader_fixture.h"
 
 using namespace lumo;
@@ -133,7 +134,7 @@ TEST_F(ReaderTest, PlainWords) {
   EXPECT_EQ('.', next);
 
   open("abcdef;");
-  EXPECT_EQ(kTooLong, read_plain_word(buf, 5, &next));
+  EXPECT_EQ(kE998, read_plain_word(buf, 5, &next));
   EXPECT_EQ(std::string("abcde"), buf);
   EXPECT_EQ(';', next);
 

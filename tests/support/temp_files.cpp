@@ -1,3 +1,4 @@
+// Scratch folders and whole-file reading and writing for the tests.
 #include "temp_files.h"
 
 #include <atomic>

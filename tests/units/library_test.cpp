@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/message_codes.h"
 #include "units_fixture.h"
 
 namespace lumo {

@@ -6,16 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "codes.h"
+#include "core/log.h"
+#include "core/message_codes.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "core/symbols.h"
+#include "core/version.h"
 #include "declarations/declarations.h"
-#include "log.h"
-#include "messages.h"
+#include "driver/generation.h"
 #include "reader/reader.h"
-#include "settings.h"
-#include "symbols.h"
 #include "units/library.h"
 #include "units/units.h"
-#include "version.h"
 
 namespace lumo {
 
@@ -25,10 +26,6 @@ namespace {
 
 constexpr int kPathScanLength = 128;   // characters of the source path checked for non-ASCII
 constexpr unsigned char kFirstNonAscii = 0x80;
-constexpr int kCodeE805 = -1805;
-constexpr int kCodeE806 = -1806;
-constexpr int kCodeS901 = -16901;
-constexpr int kCodeW041 = W(41);
 constexpr int kResourceListsKq = 3;     // KQ3 and KQ7 groups
 constexpr int kResourceListsObrix = 1;
 
@@ -66,7 +63,7 @@ bool open_listing_and_source(bool reopen) {
   source_close();
   const bool source_ok = source_open(g_run.files.source) == 1;
   if (listing_ok && source_ok) return true;
-  report_code(kCodeE805, -1);
+  report_code(kE805, -1);
   return false;
 }
 
@@ -74,7 +71,7 @@ void scan_source_path() {
   const char* p = g_run.files.source;
   for (int i = 0; i < kPathScanLength && p[i]; ++i) {
     if (static_cast<unsigned char>(p[i]) >= kFirstNonAscii) {
-      report_code(kCodeS901, -1);
+      report_code(kS901, -1);
       return;
     }
   }
@@ -129,7 +126,7 @@ void create_output_files() {
     if (g_main.outputs[i]) continue;
     close_output_files();
     msg_arg(names[i]);
-    report_code(kCodeE806, -1);
+    report_code(kE806, -1);
     return;
   }
 }
@@ -138,16 +135,30 @@ void create_output_files() {
 // declaration errors. True when the compile goes on.
 bool declarations_allow_going_on(int declarations) {
   if (declarations == kDeclUnitsOnly) {
-    if (units_without_program()) report_code(kCodeW041, -1);
+    if (units_without_program()) report_code(kW041, -1);
     return false;
   }
   if (declarations != kDeclProgram) return false;
   if (error_count() != 0) {
-    report_code(kMsgE901, -1);
+    report_code(kE901, -1);
     g_msg.counters[kCntErrors] = kErrorListLimit;
     return false;
   }
   return true;
+}
+
+// True when nothing but END_PROGRAM (or ENDPROGRAM, or the end of the file) follows the
+// declaration part: a program without statements. The read position is kept.
+bool program_ends_after_declarations() {
+  const SourcePos start = source_tell();
+  skip_white_space_and_separators();
+  char word[kWordLimitStatement + 1];
+  int next = kEof;
+  const int length = read_plain_word(word, kWordLimitStatement, &next);
+  source_seek(start);
+  if (length == 0) return next == kEof;
+  return length > 0 &&
+         (std::strcmp(word, "END_PROGRAM") == 0 || std::strcmp(word, "ENDPROGRAM") == 0);
 }
 
 // Initialisation and front end. Returns the driver's result.
@@ -187,6 +198,7 @@ int compile_driver() {
     close_all_files();
     return kStatementErrors;
   }
+  if (front == 1 && error_count() == 0 && program_ends_after_declarations()) run_generation();
   symbols_release(&g_sym.program);
   log_phase("Compiling completely finished, close all files");
   close_all_files();
@@ -205,6 +217,12 @@ void mainpath_reset() {
 FILE* output_file(int which) {
   if (which < 0 || which >= kOutFileCount) return nullptr;
   return g_main.outputs[which];
+}
+
+void close_output_file(int which) {
+  if (which < 0 || which >= kOutFileCount || !g_main.outputs[which]) return;
+  std::fclose(g_main.outputs[which]);
+  g_main.outputs[which] = nullptr;
 }
 
 int run_front_end() {

@@ -8,22 +8,23 @@
 
 #include <unistd.h>
 
-#include "codes.h"
+#include "core/log.h"
+#include "core/message_codes.h"
+#include "core/messages.h"
+#include "core/platform.h"
+#include "core/settings.h"
+#include "core/symbols.h"
+#include "core/version.h"
 #include "declarations/declarations.h"
+#include "driver/mainpath.h"
 #include "legacy/legacy.h"
-#include "log.h"
-#include "mainpath.h"
-#include "messages.h"
 #include "outputs/names.h"
+#include "outputs/outputs.h"
 #include "reader/reader.h"
-#include "platform.h"
-#include "settings.h"
-#include "symbols.h"
 #include "synthesis/synthesis.h"
 #include "units/library.h"
 #include "units/listing.h"
 #include "units/units.h"
-#include "version.h"
 
 namespace lumo {
 
@@ -203,7 +204,7 @@ int32_t compile(int32_t option_mask) {
   }
   g_run.pin_map = static_cast<uint32_t*>(std::calloc(kPinMapWords, sizeof(uint32_t)));
   if (!g_run.pin_map) {
-    report_code(-1802, -1);
+    report_code(kE802, -1);
     return kPinMapFailed;
   }
   int result = run_path();
@@ -236,18 +237,18 @@ int derive_install_root(const char* program, char* root, char* library_folder) {
   return 1;
 }
 
+// The reset of every module with run state, in the order they run: a module that keeps state
+// between calls adds its reset here (pins, communication and registers are reset by their
+// modules' own resets and passes).
+using ModuleReset = void (*)();
+const ModuleReset kModuleResets[] = {
+    settings_reset, messages_reset,     symbols_reset,  log_reset,    reader_reset,    libraries_reset,
+    units_reset,    declarations_reset, mainpath_reset, legacy_reset, synthesis_reset,
+    outputs_reset,
+};
+
 void reset_all_modules() {
-  settings_reset();
-  messages_reset();
-  symbols_reset();
-  log_reset();
-  reader_reset();
-  libraries_reset();
-  units_reset();
-  declarations_reset();
-  mainpath_reset();
-  legacy_reset();
-  synthesis_reset();
+  for (ModuleReset reset : kModuleResets) reset();
   set_reserved_check(reserved_at_declaration);
 }
 

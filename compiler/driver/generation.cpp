@@ -1,0 +1,73 @@
+// The generation phase of the main path.
+#include "driver/generation.h"
+
+#include <cstdio>
+
+#include "core/log.h"
+#include "core/message_codes.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "core/symbols.h"
+#include "declarations/comm.h"
+#include "declarations/declarations.h"
+#include "driver/mainpath.h"
+#include "outputs/pinfile.h"
+#include "outputs/screen.h"
+
+namespace lumo {
+
+namespace {
+
+void log_result(const char* format, int code) {
+  char line[64];
+  std::snprintf(line, sizeof line, format, code);
+  log_step(line);
+}
+
+// A file that was open but could not be written is named by E806.
+void report_write_failure(int result, const char* name) {
+  if (result != kE806) return;
+  msg_arg(name);
+  report_code(kE806, -1);
+}
+
+}  // namespace
+
+NetinfoInput netinfo_input_of_run() {
+  NetinfoInput in{};
+  const char* model = model_name_of(g_run.requested_model);
+  in.model = model ? model : "";
+  in.plc_name = g_decl.plc_name;
+  in.program_name = g_decl.program_name;
+  in.network = comm_table_display(kNetworkTable, g_comm.network);
+  in.serial = g_comm.network == kNetModRtuSlave || g_comm.network == kNetModRtuMaster;
+  in.bitrate = comm_table_display(kBitrateTable, g_comm.bitrate);
+  in.format = comm_table_display(kFormatTable, g_comm.format);
+  return in;
+}
+
+void run_generation() {
+  log_phase("Generating the LUA-code");
+  const SymbolTable& table = g_sym.program;
+  const int model = g_run.effective_model;
+
+  const int netinfo = write_netinfo(output_file(kOutNetinfo), netinfo_input_of_run(), table);
+  log_result("NetInfo is generated, Returncode: %d", netinfo);
+  close_output_file(kOutNetinfo);
+  if (netinfo == kE806) {
+    report_write_failure(netinfo, g_run.files.netinfo);
+  } else {
+    report_code(netinfo, -1);
+  }
+
+  report_write_failure(write_screen_file(output_file(kOutScn), model), g_run.files.scn);
+  close_output_file(kOutScn);
+  log_step("Screen File generated");
+
+  fill_pin_names(table, model);
+  report_write_failure(write_pin_file(output_file(kOutPin), model), g_run.files.pin);
+  close_output_file(kOutPin);
+  log_step("Pin Information File generated");
+}
+
+}  // namespace lumo
