@@ -2,7 +2,9 @@
 //
 //   LumoSim -moffline -i<stimulus> -o<result> <program>   (see --help)
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cycle.h"
@@ -80,7 +82,16 @@ int compare_with(const sim::Options& o, sim::TraceWriter& trace) {
   return sim::kExitDifferences;
 }
 
+// True when `a` names the same existing file as `b`.
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
 int run(const sim::Options& o) {
+  if (same_file(o.result, o.program) || same_file(o.result, o.stimulus)) {
+    return usage_error("the result file " + o.result + " is the program or its stimulus");
+  }
   sim::Script program;
   sim::StimulusChoice stimulus;
   std::string error;

@@ -35,13 +35,13 @@ std::vector<Token> tokenize(const std::string& text) {
   return out;
 }
 
-bool parse_timescale(const std::string& spec, std::int64_t& fs) {
+bool parse_timescale(const std::string& scale_text, std::int64_t& fs) {
   std::size_t i = 0;
   std::int64_t magnitude = 0;
-  while (i < spec.size() && std::isdigit(static_cast<unsigned char>(spec[i]))) {
-    magnitude = magnitude * 10 + (spec[i++] - '0');
+  while (i < scale_text.size() && std::isdigit(static_cast<unsigned char>(scale_text[i]))) {
+    magnitude = magnitude * 10 + (scale_text[i++] - '0');
   }
-  const std::string unit = spec.substr(i);
+  const std::string unit = scale_text.substr(i);
   static const std::map<std::string, std::int64_t> kUnits = {
       {"s", 1000000000000000LL}, {"ms", 1000000000000LL}, {"us", 1000000000LL},
       {"ns", 1000000LL},         {"ps", 1000LL},          {"fs", 1LL}};
@@ -99,9 +99,9 @@ bool Parser::declaration(std::size_t& i) {
   std::vector<std::string> w;
   if (!until_end(i, &w)) return false;
   if (key == "$timescale") {
-    std::string spec;
-    for (const std::string& s : w) spec += s;
-    if (!parse_timescale(spec, vcd_.tick_fs)) return fail(at, "bad $timescale '" + spec + "'");
+    std::string scale_text;
+    for (const std::string& s : w) scale_text += s;
+    if (!parse_timescale(scale_text, vcd_.tick_fs)) return fail(at, "bad $timescale '" + scale_text + "'");
   } else if (key == "$scope") {
     scopes_.push_back(w.size() > 1 ? w[1] : "");
   } else if (key == "$upscope") {

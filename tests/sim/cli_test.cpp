@@ -157,6 +157,9 @@ const Usage kUsage[] = {
     {{"--max-seconds", "0", "prog.lua"}, 2, "LumoSim: --max-seconds: '0' is no number of seconds"},
     {{"--expect", "missing.vcd", "prog.lua"}, 2, "LumoSim: cannot read missing.vcd"},
     {{"-o/nonexistent/folder/prog.vcd", "prog.lua"}, 3, "LumoSim: cannot write /nonexistent/folder/prog.vcd"},
+    // A result file named like the program would overwrite it.
+    {{"-o./prog.lua", "prog.lua"}, 2, "LumoSim: the result file ./prog.lua is the program or its stimulus"},
+    {{"-iprog_in.lua", "-oprog_in.lua", "prog.lua"}, 2, "is the program or its stimulus"},
 };
 
 class CommandLine : public testing::TestWithParam<Usage> {};
