@@ -37,7 +37,7 @@ std::string format_time(std::int64_t ns) {
   return std::to_string(ns) + " ns";
 }
 
-bool run_cycles(LuaHost& host, TraceWriter& trace, const CycleSettings& s, std::int64_t& steps,
+bool run_cycles(LuaHost& host, TraceWriter* trace, const CycleSettings& s, std::int64_t& steps,
                 std::string& error) {
   const std::int64_t total = s.time_ns / s.delta_ns;
   std::vector<Change> changes;
@@ -46,12 +46,14 @@ bool run_cycles(LuaHost& host, TraceWriter& trace, const CycleSettings& s, std::
   for (steps = 0; steps < total; ++steps) {
     const std::int64_t t = steps * s.delta_ns;
     if (!host.step(t, s.stimulate, error)) return false;
-    changes.clear();
-    host.take_changes(changes);
-    if (steps == 0) {
-      trace.initial(changes);
-    } else {
-      trace.changes(t, changes);
+    if (trace != nullptr) {
+      changes.clear();
+      host.take_changes(changes);
+      if (steps == 0) {
+        trace->initial(changes);
+      } else {
+        trace->changes(t, changes);
+      }
     }
     if (!host.commit(error)) return false;
     if (s.progress && steps % kStepsBetweenClockLooks == 0 && Clock::now() >= next_progress) {
@@ -60,7 +62,7 @@ bool run_cycles(LuaHost& host, TraceWriter& trace, const CycleSettings& s, std::
       next_progress += kProgressEvery;
     }
   }
-  return trace.finish(total * s.delta_ns, error);
+  return trace == nullptr || trace->finish(total * s.delta_ns, error);
 }
 
 }  // namespace sim

@@ -17,8 +17,9 @@ struct CycleSettings {
   bool progress;   // a progress line on standard error each second of a longer run
 };
 
-// Runs every step; false with the program's message in `error`. `steps` counts the steps run.
-bool run_cycles(LuaHost& host, TraceWriter& trace, const CycleSettings& settings,
+// Runs every step, recording into `trace` unless it is null; false with the program's message
+// in `error`. `steps` counts the steps run.
+bool run_cycles(LuaHost& host, TraceWriter* trace, const CycleSettings& settings,
                 std::int64_t& steps, std::string& error);
 
 // "20 us", "1.5 ms" for messages.

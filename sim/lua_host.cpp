@@ -224,6 +224,21 @@ std::int64_t value_of(lua_State* L, int idx) {
   return static_cast<std::int64_t>(lua_tointeger(L, idx));
 }
 
+// __div( a, b ) and __mod( a, b ): the PLC's integer division (cut toward zero) and remainder
+// (with the dividend's sign); the upvalue tells which.
+int integer_divide(lua_State* L) {
+  const bool remainder = lua_toboolean(L, lua_upvalueindex(1)) != 0;
+  const lua_Integer a = integer_of(L, 1);
+  const lua_Integer b = integer_of(L, 2);
+  if (b == 0) return luaL_error(L, "division by zero");
+  if (b == -1) {  // the one quotient that can overflow
+    lua_pushinteger(L, remainder ? 0 : static_cast<lua_Integer>(0u - static_cast<std::uint64_t>(a)));
+    return 1;
+  }
+  lua_pushinteger(L, remainder ? a % b : a / b);
+  return 1;
+}
+
 struct Constructor {
   const char* name;
   TypeCode type;
@@ -246,6 +261,12 @@ void install_fast_path(lua_State* L) {
     lua_pushstring(L, c.name);
     lua_pushinteger(L, c.type);
     lua_pushcclosure(L, construct, 1);
+    lua_rawset(L, -3);
+  }
+  for (const bool remainder : {false, true}) {
+    lua_pushstring(L, remainder ? "__mod" : "__div");
+    lua_pushboolean(L, remainder ? 1 : 0);
+    lua_pushcclosure(L, integer_divide, 1);
     lua_rawset(L, -3);
   }
   lua_pop(L, 1);
@@ -312,14 +333,15 @@ bool LuaHost::open(std::string& error) {
   return true;
 }
 
-bool LuaHost::load(const Script& script, std::string& error) {
+bool LuaHost::load(const Script& script, bool program, std::string& error) {
   lua_State* L = s_->L;
   lua_rawgeti(L, LUA_REGISTRYINDEX, s_->runtime);
   lua_getfield(L, -1, "prepare");
   lua_remove(L, -2);
   lua_pushlstring(L, script.text.data(), script.text.size());
   lua_pushstring(L, ("@" + script.path).c_str());
-  if (!protected_call(*s_, 2, 1, error)) return false;
+  lua_pushboolean(L, program ? 1 : 0);
+  if (!protected_call(*s_, 3, 1, error)) return false;
   Script prepared{script.path, std::string()};
   std::size_t size = 0;
   const char* text = lua_tolstring(L, -1, &size);

@@ -32,7 +32,9 @@ class LuaHost {
 
   // Each returns false with the message in `error`.
   bool open(std::string& error);                        // state, libraries, run-time library
-  bool load(const Script& script, std::string& error);  // runs the chunk in the sandbox
+  // Runs the chunk in the sandbox; `program` marks the simulation code (as against the
+  // stimulus), whose integer operators are the PLC's.
+  bool load(const Script& script, bool program, std::string& error);
   bool init(std::int64_t delta_ns, std::int64_t time_ns, std::string& error);
   bool step(std::int64_t time_ns, bool stimulate, std::string& error);  // stimulate + simulate
   bool commit(std::string& error);                      // end of one step

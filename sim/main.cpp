@@ -98,23 +98,27 @@ int run(const sim::Options& o) {
   if (!sim::read_script(o.program, program, error)) return program_error("LumoSim: " + error);
   if (!sim::choose_stimulus(o.stimulus, stimulus, error)) return program_error("LumoSim: " + error);
   sim::LuaHost host(o.max_seconds);
-  if (!host.open(error) || !host.load(program, error)) return program_error(error);
+  if (!host.open(error) || !host.load(program, true, error)) return program_error(error);
   if (!host.defines("init") || !host.defines("simulate")) {
     return program_error(o.program + ": defines no init( delta, time ) and simulate()");
   }
   if (stimulus.present) {
-    if (!host.load(stimulus.script, error)) return program_error(error);
+    if (!host.load(stimulus.script, false, error)) return program_error(error);
     if (!host.defines("stimulate")) {
       return program_error(o.stimulus + ": defines no stimulate( time )");
     }
   }
+  // A trace is kept when it is written or compared.
+  const bool traced = !o.result.empty() || !o.expect.empty();
   sim::TraceWriter trace;
-  if (!trace.open(o.result, error)) return program_error("LumoSim: " + error);
+  if (traced && !trace.open(o.result, error)) return program_error("LumoSim: " + error);
   if (!host.init(o.delta_ns, o.time_ns, error)) return program_error(error);
-  trace.header(scope_name(o.program), host.signals(), o.delta_ns);
+  if (traced) trace.header(scope_name(o.program), host.signals(), o.delta_ns);
   const sim::CycleSettings settings{o.delta_ns, o.time_ns, stimulus.present, !o.quiet};
   std::int64_t steps = 0;
-  if (!sim::run_cycles(host, trace, settings, steps, error)) return program_error(error);
+  if (!sim::run_cycles(host, traced ? &trace : nullptr, settings, steps, error)) {
+    return program_error(error);
+  }
   if (!o.quiet) {
     std::fprintf(stderr, "LumoSim: %lld steps of %s, %s simulated\n",
                  static_cast<long long>(steps), sim::format_time(o.delta_ns).c_str(),

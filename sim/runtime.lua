@@ -623,17 +623,125 @@ local function through_constructor(line)
   return indent .. target .. " = " .. own .. "( " .. rhs .. " )" .. cr
 end
 
+-- The PLC's integer operators. Lua's `/` on integers divides exactly and its `%` takes the
+-- sign of the divisor, and neither can be caught by a metamethod; so in the program's lines an
+-- operation `X / Y` or `X % Y` (written in its own parentheses, a call's argument or a whole
+-- right side, as the compiler writes every operation) is read as `__div( X, Y )` or
+-- `__mod( X, Y )`: the quotient cut toward zero and the remainder with the dividend's sign.
+local OPERATORS = { ["+"] = true, ["-"] = true, ["*"] = true, ["/"] = true, ["%"] = true,
+  ["//"] = true, ["^"] = true, [".."] = true, ["=="] = true, ["~="] = true, ["<"] = true,
+  ["<="] = true, [">"] = true, [">="] = true, ["&"] = true, ["|"] = true, ["~"] = true,
+  ["<<"] = true, [">>"] = true, ["and"] = true, ["or"] = true, ["not"] = true, ["#"] = true }
+local TWO_CHAR = { ["//"] = true, ["=="] = true, ["~="] = true, ["<="] = true, [">="] = true,
+  ["<<"] = true, [">>"] = true, [".."] = true }
+
+local function tokens_of(text)
+  local out, i = {}, 1
+  while i <= #text do
+    local c = string_sub(text, i, i)
+    if string_find(c, "%s") then
+      i = i + 1
+    else
+      local word = string_match(text, "^[%a_][%w_]*", i) or string_match(text, "^%d[%w%.]*", i)
+      if word == nil then
+        local two = string_sub(text, i, i + 1)
+        word = TWO_CHAR[two] and two or c
+      end
+      out[#out + 1] = word
+      i = i + #word
+    end
+  end
+  return out
+end
+
+-- One comma-separated part of a group: `X op Y` with op / or % as its only binary operator.
+local function integer_operation(items)
+  local at, prev_operand
+  for k, item in ipairs(items) do
+    local is_op = OPERATORS[item]
+    if is_op and prev_operand then
+      if at or (item ~= "/" and item ~= "%") then return nil end
+      at = k
+    end
+    prev_operand = not is_op
+  end
+  if at == nil or at == #items then return nil end
+  local x = table_concat(items, " ", 1, at - 1)
+  local y = table_concat(items, " ", at + 1)
+  return (items[at] == "/" and "__div( " or "__mod( ") .. x .. ", " .. y .. " )"
+end
+
+-- Rewrites the tokens from `i` up to the closing ")" (or the end); returns the text and the
+-- position after the ")". The parts of the outermost level are rewritten only when `whole` says
+-- they are expressions.
+local function rewrite_group(tokens, i, nested, whole)
+  local parts, items = {}, {}
+  local function close_part()
+    parts[#parts + 1] = ((nested or whole) and integer_operation(items)) or table_concat(items, " ")
+    items = {}
+  end
+  while i <= #tokens do
+    local t = tokens[i]
+    if t == "(" then
+      local inner
+      inner, i = rewrite_group(tokens, i + 1, true, true)
+      local callee = items[#items]
+      if callee and not OPERATORS[callee] and string_find(callee, "[%w_%)]$") then
+        items[#items] = callee .. "( " .. inner .. " )"
+      else
+        items[#items + 1] = "( " .. inner .. " )"
+      end
+    elseif t == ")" and nested then
+      close_part()
+      return table_concat(parts, ", "), i + 1
+    elseif t == "," then
+      close_part()
+      i = i + 1
+    else
+      items[#items + 1] = t
+      i = i + 1
+    end
+  end
+  close_part()
+  return table_concat(parts, ", "), i
+end
+
+local function rewritten(text, whole) return (rewrite_group(tokens_of(text), 1, false, whole)) end
+local function compiles(text) return load(text, "=line", "t", {}) ~= nil end
+
+local function integer_operators(line)
+  if not string_find(line, "[/%%]") or string_find(line, "[\"'%[]") or
+      string_find(line, "--", 1, true) or string_find(line, "%d[eE][%+%-]") then
+    return line
+  end
+  local head, rhs = string_match(line, "^(%s*[%a_][%w_]*%s*=)(.-)%s*\r?$")
+  if head == nil then head, rhs = string_match(line, "^(%s*local%s+[%a_][%w_]*%s*=)(.-)%s*\r?$") end
+  if head and string_sub(rhs, 1, 1) ~= "=" then
+    local text = head .. " " .. rewritten(rhs, true)
+    return compiles(text) and text or line
+  end
+  local indent, word, cond = string_match(line, "^(%s*)(e?l?s?e?if)(.-)then%s*\r?$")
+  if (word == "if" or word == "elseif") then
+    local text = rewritten(cond, true)
+    return compiles("return " .. text) and (indent .. word .. " " .. text .. " then") or line
+  end
+  indent, rhs = string_match(line, "^(%s*)(.-)%s*\r?$")
+  local text = indent .. rewritten(rhs, false)
+  return compiles(text) and text or line
+end
+
 -- Prepares a chunk before it is loaded and returns its text: notes every line of the form
 -- `   NAME.FIELD = ...` (the field's target, and for MODE and POL the word written there, which
 -- decides a timer's level before its first step), the assignment forms of every name, and
 -- reads the step functions' assignments through their constructors (above).
-function R.prepare(text, chunkname)
+function R.prepare(text, chunkname, program)
   local lines, out = {}, {}
   local n = 0
   local in_step = false
   for line in string_gmatch(text .. "\n", "([^\n]*)\n") do
     n = n + 1
     note_declaration(line)
+    if program then line = integer_operators(line) end
     if string_find(line, "^function%s+simulate%s*%(") or string_find(line, "^function%s+stimulate%s*%(") then
       in_step = true
     elseif string_find(line, "^end") then
@@ -680,7 +788,7 @@ end
 -- math and string (copies), the constructors and words.
 local base_names = { "assert", "error", "ipairs", "next", "pairs", "pcall", "print", "rawequal",
   "rawlen", "select", "tonumber", "tostring", "type", "xpcall", "_VERSION" }
-R.reserved = { init = true, simulate = true, stimulate = true }
+R.reserved = { init = true, simulate = true, stimulate = true, __div = true, __mod = true }
 for _, n in ipairs(base_names) do env[n] = _G[n] end
 local function copy(t) local c = {} for k, v in pairs(t) do c[k] = v end return c end
 env.math, env.string = copy(math), copy(string)

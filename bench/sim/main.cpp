@@ -125,12 +125,12 @@ double bare_run(const Program& p, std::int64_t steps, bool boolean_bits) {
   return t;
 }
 
-// Seconds for `steps` steps of LumoSim's host, with the trace written to `trace_path` or, when
-// it is empty, the changes taken and dropped.
+// Seconds for `steps` steps of LumoSim's cycle loop, with the trace written to `trace_path` or,
+// when it is empty, without a trace (as LumoSim runs without -o and --expect).
 double lumosim_run(const Program& p, std::int64_t steps, const std::string& trace_path) {
   sim::LuaHost host(kMaxSeconds);
   std::string error;
-  if (!host.open(error) || !host.load(p.lua, error) || !host.load(p.stimulus, error) ||
+  if (!host.open(error) || !host.load(p.lua, true, error) || !host.load(p.stimulus, false, error) ||
       !host.init(kDeltaNs, steps * kDeltaNs, error)) {
     std::fprintf(stderr, "LumoSim: %s\n", error.c_str());
     return -1;
@@ -141,20 +141,16 @@ double lumosim_run(const Program& p, std::int64_t steps, const std::string& trac
     std::int64_t done = 0;
     if (!trace.open(trace_path, error)) return -1;
     trace.header(p.name, host.signals(), kDeltaNs);
-    if (!sim::run_cycles(host, trace, {kDeltaNs, steps * kDeltaNs, true, false}, done, error)) {
+    if (!sim::run_cycles(host, &trace, {kDeltaNs, steps * kDeltaNs, true, false}, done, error)) {
       std::fprintf(stderr, "LumoSim: %s\n", error.c_str());
       return -1;
     }
     return seconds_since(start);
   }
-  std::vector<sim::Change> changes;
-  for (std::int64_t k = 0; k < steps; ++k) {
-    changes.clear();
-    if (!host.step(k * kDeltaNs, true, error) || !host.commit(error)) {
-      std::fprintf(stderr, "LumoSim: %s\n", error.c_str());
-      return -1;
-    }
-    host.take_changes(changes);
+  std::int64_t done = 0;
+  if (!sim::run_cycles(host, nullptr, {kDeltaNs, steps * kDeltaNs, true, false}, done, error)) {
+    std::fprintf(stderr, "LumoSim: %s\n", error.c_str());
+    return -1;
   }
   return seconds_since(start);
 }

@@ -1,6 +1,6 @@
-// The combinational case against a reference model: every operator, the constructors' wrap of
-// each type, assignments in branches reduced to their declared type, a bit select and a user
-// function, checked at every step of the run.
+// The combinational case against a reference model: every operator (with the PLC's integer
+// division and remainder), the constructors' wrap of each type, assignments in branches reduced
+// to their declared type, a bit select and a user function, checked at every step of the run.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -44,6 +44,9 @@ const std::map<std::string, Model>& models() {
       {"bb", [](const Inputs& i) { return i.n & 1; }},
       {"b8", [](const Inputs& i) { return static_cast<std::uint8_t>(i.a ? 3 * i.n : i.n); }},
       {"fo", [](const Inputs& i) { return i.a ? s16(i.n + 1) : 0; }},
+      // Integer division inside an expression, and MOD with the dividend's sign.
+      {"nd", [](const Inputs& i) { return (i.n / 7) * 7; }},
+      {"nm", [](const Inputs& i) { return s16(-i.n % 7); }},
   };
   return m;
 }

@@ -53,6 +53,8 @@ function init( delta, time )
    signal( "ng", INT, INTERN )
    signal( "b8", USINT, INTERN )
    signal( "fo", INT, INTERN )
+   signal( "nd", INT, INTERN )
+   signal( "nm", INT, INTERN )
    signal( "ba", BIT_VECTOR, 4, INTERN )
 
    -- Alias variables:
@@ -81,6 +83,8 @@ function init( delta, time )
    ng = int( 0 )
    b8 = usint( 0 )
    fo = int( 0 )
+   nd = int( 0 )
+   nm = int( 0 )
    ba = bit_array( 0, 4 )
 end
 
@@ -126,5 +130,7 @@ function simulate()
       b8 = n
    end
    fo = int( f( a, n ) )
+   nd = int( ( n / int( 7 ) ) * int( 7 ) )
+   nm = int( ( int( 0 ) - n ) % int( 7 ) )
 end
 
