@@ -102,6 +102,20 @@ TEST(ProgramFaults, MissingHeaderOnlyAndFailingProgramsGiveStatus3) {
       << r.err;
 }
 
+// Whatever form an assignment takes, the signal receives a value of its type: `b = 3` is read as
+// `b = bit( 3 )`, and an assignment through _ENV (here to a) goes through the reducing path.
+TEST(Typing, AssignmentsInAnyFormAreReducedToTheSignalsType) {
+  const std::string dir = default_case("typing");
+  lumo_test::write_file(dir + "/prog_in.lua",
+                        "function stimulate( time )\n   _ENV[ string.char( 97 ) ] = 2\n   b = 3\nend\n");
+  sim::Vcd trace;
+  const sim_test::Run r = sim_test::simulate(dir, {"--time", "1us"}, trace);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(sim_test::value_at(trace, "a", 500), 0u);  // 2 has the lowest bit 0
+  EXPECT_EQ(sim_test::value_at(trace, "b", 500), 1u);
+  EXPECT_EQ(sim_test::value_at(trace, "q", 500), 0u);  // a is 0 in the condition, not "true"
+}
+
 TEST(Regression, AKeptTracePassesAndAChangedRunReportsItsFirstDifferences) {
   const std::string dir = default_case("regression");
   const std::vector<std::string> run = {"-moffline", "-iprog_in.lua", "-oprog.vcd", "prog.lua"};
