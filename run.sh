@@ -44,8 +44,10 @@ for src in examples/*.lqs; do
 done
 echo
 echo "=== LumoSim on the simulation code of the examples ==="
+simulated=0
 for lua in "$work"/*.lua; do
   case "$lua" in *_in.lua | "$work/*.lua") continue ;; esac
+  simulated=1
   base="${lua%.lua}"
   if grep -q 'function simulate()' "$lua"; then
     set +e
@@ -56,6 +58,7 @@ for lua in "$work"/*.lua; do
     echo "--- $(basename "$lua"): no simulation code yet"
   fi
 done
+[ "$simulated" -eq 1 ] || echo "--- the compiler wrote no .lua files yet"
 echo
 echo "=== LumoCompile -d ==="
 "$stage/tools/LumoCompile" -d
