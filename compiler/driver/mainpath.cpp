@@ -17,6 +17,8 @@
 #include "reader/reader.h"
 #include "units/library.h"
 #include "units/units.h"
+#include "driver/scan.h"
+#include "statements/statements.h"
 
 namespace lumo {
 
@@ -147,20 +149,6 @@ bool declarations_allow_going_on(int declarations) {
   return true;
 }
 
-// True when nothing but END_PROGRAM (or ENDPROGRAM, or the end of the file) follows the
-// declaration part: a program without statements. The read position is kept.
-bool program_ends_after_declarations() {
-  const SourcePos start = source_tell();
-  skip_white_space_and_separators();
-  char word[kWordLimitStatement + 1];
-  int next = kEof;
-  const int length = read_plain_word(word, kWordLimitStatement, &next);
-  source_seek(start);
-  if (length == 0) return next == kEof;
-  return length > 0 &&
-         (std::strcmp(word, "END_PROGRAM") == 0 || std::strcmp(word, "ENDPROGRAM") == 0);
-}
-
 // Initialisation and front end. Returns the driver's result.
 int compile_driver() {
   current_line() = 1;
@@ -198,7 +186,7 @@ int compile_driver() {
     close_all_files();
     return kStatementErrors;
   }
-  if (front == 1 && error_count() == 0 && program_ends_after_declarations()) run_generation();
+  if (front == 1 && error_count() == 0) run_generation();
   symbols_release(&g_sym.program);
   log_phase("Compiling completely finished, close all files");
   close_all_files();
@@ -229,6 +217,7 @@ int run_front_end() {
   log_phase("Compiler front-end starts");
   log_step("Reading all function and function_block names");
   install_declaration_readers();
+  install_statement_hooks();
   int r = unit_pass();
   if (r == kFatal) return kFatal;
   if (r <= 0) {
@@ -242,7 +231,7 @@ int run_front_end() {
   log_step("Reading all configuration (e.g. Timer)");
   if (!declarations_allow_going_on(r)) return 0;
   create_output_files();
-  return 1;
+  return run_statement_phases();
 }
 
 int run_main_path() {
