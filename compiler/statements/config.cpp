@@ -76,16 +76,14 @@ int value_member_code(const char* word) {
 
 // ---- messages ----------------------------------------------------------------------------------
 
-char g_shown[kConfigTextShown + 1];
-
 int fail(int code, int line) {
   report_code(code, line);
   return kConfigFailed;
 }
 
 int fail_with(int code, int line, const char* text) {
-  std::snprintf(g_shown, sizeof g_shown, "%s", text);
-  msg_arg(g_shown);
+  std::snprintf(g_config.shown, sizeof g_config.shown, "%s", text);
+  msg_arg(g_config.shown);
   return fail(code, line);
 }
 

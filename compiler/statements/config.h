@@ -71,6 +71,7 @@ int configuration_pass();
 struct ConfigState {
   int auxiliaries;                      // auxiliary signals created in this run
   char text[kStatementTextMax + 1];     // the value text of the statement being compiled
+  char shown[kConfigTextShown + 1];     // the text a message names (E103, a refused name)
 };
 extern ConfigState g_config;
 
