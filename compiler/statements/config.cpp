@@ -561,18 +561,15 @@ int runtime_value_left_side(const char* name, int line) {
     source_seek(before_dot);
     return 0;
   }
+  // The operator first: a wrong one is what the user has to mend.
+  const int c = skip_white_space();
+  if (c != ':' && c != '=') return fail(kE071, line), -1;
+  if (c == '=' || read_char() != '=') return fail(kE073, line), -1;
   char qualified[kQualifiedNameSize + kWordLimitMember + 2];
   std::snprintf(qualified, sizeof qualified, "%s.%s", name, member);
   char alias[kAliasNameSize] = {};
   const int variable = alias_of(qualified, alias) == 1 ? find_symbol(alias) : 0;
-  if (variable <= 0) {
-    fail(kE116, line);
-    return -1;
-  }
-  if (skip_white_space() != ':' || read_char() != '=') {
-    fail(kE071, line);
-    return -1;
-  }
+  if (variable <= 0) return fail(kE116, line), -1;
   return variable;
 }
 

@@ -52,7 +52,8 @@ int compile_value_definition(int variable, int line, int place);
 // VAL_PULSE, VAL_PAUSE) is read with the ":=" after it, and the generated variable it stands
 // for is answered; any other member answers 0 with nothing consumed (a configuration
 // statement, stepped over). A run-time value that has no generated variable (VAL on a pulse
-// timer, VAL_PULSE on another) reports E116, as does a missing ":=" E071; both answer -1.
+// timer, VAL_PULSE on another) reports E116, a missing ":=" E071, a lone '=' or ':' E073;
+// each answers -1.
 int runtime_value_left_side(const char* name, int line);
 
 // Gives every record created after the variable chain was built (auxiliary signals, run-time
