@@ -49,7 +49,8 @@ ReservedCheck g_reserved_check = nullptr;
 unsigned hash_name(const char* name) {
   unsigned h = 2166136261u;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
-    h = (h ^ static_cast<unsigned>(std::tolower(*p))) * 16777619u;
+    const unsigned folded = (*p >= 'A' && *p <= 'Z') ? *p + ('a' - 'A') : *p;  // ASCII names
+    h = (h ^ folded) * 16777619u;
   }
   return h;
 }
@@ -115,6 +116,7 @@ void release_assign_block(SymbolTable* t) {
   std::free(t->assign_block);
   t->assign_block = nullptr;
   t->assign_block_words = 0;
+  t->assign_words = 0;
 }
 
 void free_record_texts(Symbol& s) {
@@ -389,7 +391,9 @@ void reset_synthesis_fields(int index, bool full) {
 int allocate_assignment_arrays(int first, int last) {
   SymbolTable* t = symtab_current();
   release_assign_block(t);
-  const size_t words = static_cast<size_t>(last + 1) + 1;
+  // Two bits for every record the table can hold (record v in word v / 16): enough for any
+  // record, also one added later, and a fraction of a word per record and record.
+  const size_t words = static_cast<size_t>(t->capacity) / kRecordsPerAssignWord + 1;
   if (first < 0) first = 0;
   if (last >= t->capacity) last = t->capacity - 1;
   if (last < first) return 1;
@@ -401,6 +405,7 @@ int allocate_assignment_arrays(int first, int last) {
   t->assign_block = static_cast<uint32_t*>(std::calloc(total, sizeof(uint32_t)));
   if (!t->assign_block) return no_memory();
   t->assign_block_words = total;
+  t->assign_words = static_cast<int>(words);
   for (int i = first; i <= last; ++i) {
     t->records[i].assign_array = t->assign_block + words * static_cast<size_t>(i - first);
   }
@@ -443,9 +448,35 @@ int make_unique_member_name(int index, const char* suffix, char* out) {
   return 0;
 }
 
+namespace {
+
+// Qualified names are equal when their name parts are equal without regard to case and their
+// member parts are equal exactly.
+bool same_qualified(const char* a, const char* b) {
+  const char* dot_a = std::strchr(a, '.');
+  const char* dot_b = std::strchr(b, '.');
+  if (!dot_a || !dot_b) return std::strcmp(a, b) == 0;
+  const size_t name_a = static_cast<size_t>(dot_a - a);
+  if (name_a != static_cast<size_t>(dot_b - b)) return false;
+  return strncasecmp(a, b, name_a) == 0 && std::strcmp(dot_a, dot_b) == 0;
+}
+
+}  // namespace
+
+int allocate_assignment_array(int index) {
+  SymbolTable* t = symtab_current();
+  if (index < 0 || index >= t->capacity) return 1;
+  Symbol& s = t->records[index];
+  if (!in_assign_block(t, s.assign_array)) std::free(s.assign_array);
+  const size_t words = static_cast<size_t>(t->count + 1) + 1;
+  s.assign_array = static_cast<uint32_t*>(std::calloc(words, sizeof(uint32_t)));
+  if (!s.assign_array) return no_memory();
+  return 1;
+}
+
 int alias_of(const char* qualified, char* out) {
   for (QualifiedAlias* n = g_sym.alias_head; n && n->next; n = n->next) {
-    if (std::strcmp(n->qualified, qualified) == 0) {
+    if (same_qualified(n->qualified, qualified)) {
       std::snprintf(out, kAliasNameSize, "%s", n->alias);
       return 1;
     }

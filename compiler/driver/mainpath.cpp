@@ -14,7 +14,10 @@
 #include "core/version.h"
 #include "declarations/declarations.h"
 #include "driver/generation.h"
+#include "driver/scan.h"
 #include "reader/reader.h"
+#include "statements/config.h"
+#include "statements/statements.h"
 #include "units/library.h"
 #include "units/units.h"
 
@@ -24,6 +27,7 @@ MainPathState g_main;
 
 namespace {
 
+constexpr int kEveryClass = -1;        // the variable chain skips no class
 constexpr int kPathScanLength = 128;   // characters of the source path checked for non-ASCII
 constexpr unsigned char kFirstNonAscii = 0x80;
 constexpr int kResourceListsKq = 3;     // KQ3 and KQ7 groups
@@ -147,20 +151,6 @@ bool declarations_allow_going_on(int declarations) {
   return true;
 }
 
-// True when nothing but END_PROGRAM (or ENDPROGRAM, or the end of the file) follows the
-// declaration part: a program without statements. The read position is kept.
-bool program_ends_after_declarations() {
-  const SourcePos start = source_tell();
-  skip_white_space_and_separators();
-  char word[kWordLimitStatement + 1];
-  int next = kEof;
-  const int length = read_plain_word(word, kWordLimitStatement, &next);
-  source_seek(start);
-  if (length == 0) return next == kEof;
-  return length > 0 &&
-         (std::strcmp(word, "END_PROGRAM") == 0 || std::strcmp(word, "ENDPROGRAM") == 0);
-}
-
 // Initialisation and front end. Returns the driver's result.
 int compile_driver() {
   current_line() = 1;
@@ -198,7 +188,7 @@ int compile_driver() {
     close_all_files();
     return kStatementErrors;
   }
-  if (front == 1 && error_count() == 0 && program_ends_after_declarations()) run_generation();
+  if (front == 1 && error_count() == 0) run_generation();
   symbols_release(&g_sym.program);
   log_phase("Compiling completely finished, close all files");
   close_all_files();
@@ -229,6 +219,7 @@ int run_front_end() {
   log_phase("Compiler front-end starts");
   log_step("Reading all function and function_block names");
   install_declaration_readers();
+  install_statement_hooks();
   int r = unit_pass();
   if (r == kFatal) return kFatal;
   if (r <= 0) {
@@ -240,9 +231,15 @@ int run_front_end() {
   if (r == kFatal) return kFatal;
   if (r == kDeclNothing) return 0;
   log_step("Reading all configuration (e.g. Timer)");
+  // The chain exists before the configuration pass: the auxiliary signals made there get
+  // their nodes and value sequences at once.
+  if (r == kDeclProgram) {
+    if (build_variable_chain(kEveryClass) == kFatal) return kFatal;
+    if (configuration_pass() == kFatal) return kFatal;
+  }
   if (!declarations_allow_going_on(r)) return 0;
   create_output_files();
-  return 1;
+  return run_statement_phases();
 }
 
 int run_main_path() {
