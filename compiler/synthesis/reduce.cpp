@@ -8,7 +8,8 @@
 // literals that let it swallow other cubes; irredundant drops cubes whose every point is covered
 // by others; reduce shrinks each cube to the smallest cube holding the points only it covers, so
 // that the next expand can move it. The best cover seen (fewer terms, then fewer literals) is
-// the result; the stage answers the input unchanged unless it found a strictly better one.
+// the result; the stage answers the input unchanged unless it found a strictly better one. The
+// loop also runs from further starts (other covers of the same function) and keeps the best.
 
 #include <cstring>
 
@@ -385,8 +386,8 @@ void irredundant(Reduction& r, int64_t* order, int64_t* open, int64_t* heap) {
     if (r.alive[i] && redundant(r, r.cubes[i])) order[k++] = i;
   }
   if (k == 0) return;
-  // need[p]: 1 while point p is covered by none of the kept cubes. Counts of the redundant
-  // cubes are taken out, so count[p] > 0 marks the points the kept cubes cover.
+  // The counts of the redundant cubes are taken out: count[p] > 0 marks the points the kept
+  // cubes cover, and a point with count 0 is open until a taken cube covers it.
   for (int64_t a = 0; a < k; ++a) add_counts(r, r.cubes[order[a]], -1);
   auto open_points = [&](const Cube& c) {
     int64_t n = 0;
