@@ -63,14 +63,20 @@ const BodyCase kBodyCases[] = {
     {"q : a;", "4:E073"},
     {"q a;", "4:E071"},
     {"q := a;\nzz := a;", "5:E000"},
-    // Single assignment: everything after a fault is still compiled and reported.
+    // Single assignment.
     {"x := 1;\nx := 2;", "5:E122"},
     {"IF a THEN\nx := 1;\nx := 2;\nEND_IF;", "6:E122"},
     {"IF a THEN\nx := 1;\nEND_IF;\nIF b THEN\nx := 2;\nEND_IF;", "8:E122"},
     {"IF a THEN\nq := b;\nEND_IF;\nq := a;", "7:E122"},
     {"IF a THEN\nIF b THEN\nx := 1;\nEND_IF;\nx := 2;\nEND_IF;", "8:E122"},
     {"IF a THEN\nx := 1;\nELSE\nx := 2;\nEND_IF;", ""},
-    {"q := a b;\nx := 1;\nx := 2;", "4:E000 6:E122"},
+    {"CASE x OF\n1: y := 1;\n2: y := 2;\nELSE\ny := 0;\nEND_CASE;\nIF a THEN\ny := 3;\nEND_IF;",
+     "11:E122"},
+    {"IF a THEN\nIF b THEN\nk := 1;\nELSE\nt := 1;\nEND_IF;\nEND_IF;\nt := a;", "11:E122"},
+    // The first failed statement ends the scan: nothing after it is compiled or reported.
+    {"q := a b;\nx := 1;\nx := 2;", "4:E000"},
+    {"x := 1;\nx := 2;\ny := zz;", "5:E122"},
+    {"IF a THEN\nx := 1;\nELSE\nx := 2;\nend_if;", "8:E000"},
     // CASE labels by the selector's type.
     {"CASE x OF\n1,2: y := 1;\n2: y := 2;\nEND_CASE;", "6:E041"},
     {"CASE s OF\n255: y := 1;\nEND_CASE;", "5:E142"},
@@ -91,6 +97,28 @@ TEST_P(BodyCodes, ListsTheMessagesOnTheirLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, BodyCodes, ::testing::ValuesIn(kBodyCases));
+
+// Groups of inputs and of internals, and a constant.
+const char* const kLeftSideDecls =
+    "VAR_INPUT a; b; END_VAR; VAR x; y; m; n; END_VAR; VAR CONSTANT c : INT := 3; END_VAR; "
+    "VAR_ALIAS gin [a, b]; gx [x, y]; gm [m, n]; END_VAR;";
+
+const BodyCase kLeftSideCases[] = {
+    {"gin := 1;", "4:E075"},
+    {"gx := 2;\nx := a;", "5:E124"},
+    {"m := a;\ngm := 3;", "5:E124"},
+    {"c := 4;", "4:E076"},
+    {"x := a;\ny := b;", ""},
+};
+
+class LeftSides : public StmtTest, public ::testing::WithParamInterface<BodyCase> {};
+
+TEST_P(LeftSides, AreWritableOnceThroughGroupOrMember) {
+  run(kLeftSideDecls, GetParam().body);
+  EXPECT_EQ(GetParam().codes, codes()) << GetParam().body << "\n" << listing();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, LeftSides, ::testing::ValuesIn(kLeftSideCases));
 
 struct StateCase {
   const char* body;
@@ -136,8 +164,8 @@ TEST_F(StmtTest, TwentiethNestedIfIsTooDeep) {
   body += "q := b;\n";
   for (int i = 0; i < 20; ++i) body += "END_IF;\n";
   run(kDecls, body);
-  // The 20th IF (line 23) is refused, so its END_IF is one too many.
-  EXPECT_EQ("23:E003 44:E037", codes());
+  // The 20th IF (line 23) is refused and ends the scan: its END_IF is not reached.
+  EXPECT_EQ("23:E003", codes());
 }
 
 TEST_F(StmtTest, TopLevelStructuresKeepCountingPast127) {
