@@ -51,6 +51,7 @@ const BodyCase kBodyCases[] = {
     {"IF x THEN\nq := a;\nEND_IF;", "4:E102"},
     {"IF a q := b;\nEND_IF;", "4:E031"},
     {"ELSIF a THEN", "4:E035"},
+    {"ELSIF x THEN", "4:E035"},  // misplaced: its condition is not compiled
     {"ELSE", "4:E036"},
     {"END_IF;", "4:E037"},
     {"IF a THEN\nq := b;\nEND_CASE;\nEND_IF;", "6:E038"},
@@ -167,6 +168,18 @@ TEST_F(StmtTest, TwentiethNestedIfIsTooDeep) {
   // The 20th IF (line 23) is refused and ends the scan: its END_IF is not reached.
   EXPECT_EQ("23:E003", codes());
 }
+
+// An IF or CASE refused for its condition or selector opens no level.
+class RefusedStructure : public StmtTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedStructure, OpensNoLevel) {
+  EXPECT_EQ(1, run(kDecls, GetParam())) << listing();
+  EXPECT_EQ(lumo::kNoneOpen, lumo::open_structure()) << GetParam() << "\n" << listing();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, RefusedStructure,
+                         ::testing::Values("IF a q := b;", "IF x THEN", "CASE x > 1 OF",
+                                           "CASE s + u OF"));
 
 TEST_F(StmtTest, TopLevelStructuresKeepCountingPast127) {
   std::string body;
