@@ -330,10 +330,12 @@ int compile_body_statements(int kind) {
       if (peek_char() == ';') read_char();
     }
   }
-  // A structure still open is reported on the line of the end keyword.
+  // A structure still open is reported on the line before END_FUNCTION, as at the end of the
+  // program, and on the line of END_FUNCTION_BLOCK.
+  const int open_line = kind == kUnitFunction ? end_line - 1 : end_line;
   int open = h.open_structure();
-  if (open == kStructureIf) report_code(kE032, end_line);
-  if (open == kStructureCase) report_code(kE034, end_line);
+  if (open == kStructureIf) report_code(kE032, open_line);
+  if (open == kStructureCase) report_code(kE034, open_line);
   return 1;
 }
 
