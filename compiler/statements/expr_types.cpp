@@ -50,11 +50,15 @@ void hand_down(int child, int mask) {
 }
 
 int comparison_mask(const ExprTerm& t, int left, int right) {
-  // A Boolean compares like a bit.
-  if (left & kMaskBoolean) left |= kMaskBit;
-  if (right & kMaskBoolean) right |= kMaskBit;
   const OperatorRow* row = operator_by_code(t.op);
-  const int group = left & right & (row ? row->operand_types : kMaskAll);
+  const int accepted = row ? row->operand_types : kMaskAll;
+  // A Boolean compares like a bit where the operator takes Booleans ("=", "<>"); the orderings
+  // take none.
+  if (accepted & kMaskBoolean) {
+    if (left & kMaskBoolean) left |= kMaskBit;
+    if (right & kMaskBoolean) right |= kMaskBit;
+  }
+  const int group = left & right & accepted;
   hand_down(t.left, group);
   hand_down(t.right, group);
   return group == 0 ? 0 : kMaskBoolean;

@@ -49,6 +49,14 @@ const BodyCase kBodyCases[] = {
     {"x := y + 1);", "4:E023"},
     // Conditions and structure words.
     {"IF x THEN\nq := a;\nEND_IF;", "4:E102"},
+    // The orderings take no Boolean operand; "=" and "<>" compare a Boolean like a bit.
+    {"IF (x < y) < 3 THEN\nq := a;\nEND_IF;", "4:E101"},
+    {"IF (x > 1) >= (y > 1) THEN\nq := a;\nEND_IF;", "4:E101"},
+    {"IF 1 <= (x > 1) THEN\nq := a;\nEND_IF;", "4:E101"},
+    {"IF (x > 1) = (y > 1) THEN\nq := a;\nELSIF (x < 1) <> t THEN\nq := b;\nELSE\nq := 0;\n"
+     "END_IF;",
+     ""},
+    {"IF a < b THEN\nq := a;\nELSE\nq := b;\nEND_IF;", ""},
     {"IF a q := b;\nEND_IF;", "4:E031"},
     {"ELSIF a THEN", "4:E035"},
     {"ELSIF x THEN", "4:E035"},  // misplaced: its condition is not compiled
