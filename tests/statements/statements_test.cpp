@@ -92,6 +92,9 @@ const BodyCase kBodyCases[] = {
     {"CASE u OF\n65535: y := 1;\nEND_CASE;", ""},
     {"CASE by OF\n200: y := 1;\n256: y := 2;\nEND_CASE;", "6:E142"},
     {"CASE v OF\n255: y := 1;\n256: y := 2;\nEND_CASE;", "6:E142"},
+    // One bit of a group is a single bit.
+    {"CASE v(3) OF\n0: y := 1;\n1: y := 2;\nEND_CASE;", ""},
+    {"CASE v(3) OF\n0: y := 1;\n2: y := 2;\nEND_CASE;", "6:E142"},
     {"CASE a OF\n1: y := 1;\n2: y := 2;\nEND_CASE;", "6:E142"},
     {"CASE x OF\n1,2,3,4,5,6,7,8,9,10,11: y := 1;\nEND_CASE;", "5:W081"},
     {"CASE x > 1 OF\n0: y := 1;\nEND_CASE;", "4:E101"},
