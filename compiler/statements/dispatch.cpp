@@ -8,6 +8,7 @@
 #include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
+#include "declarations/timers.h"
 #include "statements/statements_internal.h"
 #include "synthesis/registers.h"
 #include "units/unit_hooks.h"
@@ -38,6 +39,7 @@ int standin_function_call(int, const char* name, int line) {
 // Stands in for the post-check: its phase line, nothing found.
 int standin_post_check() {
   log_phase("Post-checking the code");
+  check_timers_and_counters();
   return 0;
 }
 
