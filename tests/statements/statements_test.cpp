@@ -292,7 +292,8 @@ TEST_F(StmtTest, ConfigurationPassHandsOnlyConfigurationStatementsToItsHook) {
   lumo_test::write_file(dir_ + "/t.lqs",
                         std::string("PROGRAM p\nPLC_TYPE = \"KQ3\";\n") + kDecls +
                             "\nq.CLK := a;\nIF a THEN\nk.RE := b;\nx := 1;\nELSE\nCASE x OF\n"
-                            "1: y := 2;\nEND_CASE;\nEND_IF;\nt.CLK := a;\nEND_PROGRAM\n");
+                            "1: y := 2;\nEND_CASE;\nEND_IF;\n#NOMIN\nx := 1;\n#ENDNOMIN\n"
+                            "t.CLK := a;\nIF a x := 2;\nw.RE := b;\nEND_PROGRAM\n");
   ASSERT_EQ(1, lumo::source_open((dir_ + "/t.lqs").c_str()));
   ASSERT_EQ(1, lumo::unit_pass());
   ASSERT_EQ(lumo::kDeclProgram, lumo::declaration_pass());
@@ -311,7 +312,8 @@ TEST_F(StmtTest, ConfigurationPassHandsOnlyConfigurationStatementsToItsHook) {
     if (std::strcmp(word, "END_PROGRAM") == 0) break;
     ASSERT_EQ(1, lumo::compile_statement(lumo::kStatementConfiguration));
   }
-  EXPECT_EQ("q/top k/in t/top", g_seen);
+  // An IF without THEN opens no structure here, and says nothing: the statement pass refuses it.
+  EXPECT_EQ("q/top k/in t/top w/top", g_seen);
   EXPECT_EQ("", codes());
   lumo::StatementHooks standins{};
   standins.configuration_statement = [](int, bool, const lumo::SourcePos&) {
