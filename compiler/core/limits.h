@@ -109,6 +109,17 @@ constexpr int kCommNumberDigitsMax = 10;   // digits of a number of a communicat
 constexpr int kCommWordMax = 20;           // network, bit-rate and format names
 
 // ---- statements ----------------------------------------------------------------------------
+constexpr int kNestingLevels = 20;         // IF / CASE levels, level 0 the body (E003 beyond)
+constexpr int kStructureNumberMax = 32767; // top-level IF / CASE structures of one body (E003)
+constexpr int kStatementTextMax = 16384;   // tokens of one statement as text (E003 beyond)
+constexpr int kSequenceEntriesMax = 4096;  // entries of one expression sequence (E003 beyond)
+constexpr int kExprNodesMax = 4096;        // parse nodes of one expression (E003 beyond)
+constexpr int kExprDepthMax = 256;         // parenthesis and prefix nesting (E003 beyond)
+constexpr int kChainNameSize = 21;         // name of a statement-tree node, 20 characters
+constexpr int kStatementNodesMax = 1 << 20;     // statement-tree nodes of one run (E802)
+constexpr long kStatementArenaBytes = 256L << 20;  // nodes, sequences and lists (E802 beyond)
+constexpr long kStatementChunkBytes = 1L << 20;    // one allocation of that area
+constexpr int kBranchListMax = 2 * kSymbolCapacity * kNestingLevels;  // open-branch entries
 
 // ---- logic synthesis -----------------------------------------------------------------------
 constexpr int kNodePoolSlots = 2097152;     // expression nodes of the legacy path (E802 beyond)

@@ -115,6 +115,7 @@ void release_assign_block(SymbolTable* t) {
   std::free(t->assign_block);
   t->assign_block = nullptr;
   t->assign_block_words = 0;
+  t->assign_words = 0;
 }
 
 void free_record_texts(Symbol& s) {
@@ -389,7 +390,9 @@ void reset_synthesis_fields(int index, bool full) {
 int allocate_assignment_arrays(int first, int last) {
   SymbolTable* t = symtab_current();
   release_assign_block(t);
-  const size_t words = static_cast<size_t>(last + 1) + 1;
+  // Two bits for every record the table can hold (record v in word v / 16): enough for any
+  // record, also one added later, and a fraction of a word per record and record.
+  const size_t words = static_cast<size_t>(t->capacity) / kRecordsPerAssignWord + 1;
   if (first < 0) first = 0;
   if (last >= t->capacity) last = t->capacity - 1;
   if (last < first) return 1;
@@ -401,6 +404,7 @@ int allocate_assignment_arrays(int first, int last) {
   t->assign_block = static_cast<uint32_t*>(std::calloc(total, sizeof(uint32_t)));
   if (!t->assign_block) return no_memory();
   t->assign_block_words = total;
+  t->assign_words = static_cast<int>(words);
   for (int i = first; i <= last; ++i) {
     t->records[i].assign_array = t->assign_block + words * static_cast<size_t>(i - first);
   }

@@ -88,6 +88,8 @@ struct Symbol {
 inline int type_code(const Symbol& s) { return static_cast<int>(s.type_word & 0xff); }
 inline int type_slot(const Symbol& s) { return static_cast<int>((s.type_word >> 24) & 0xff); }
 
+constexpr int kRecordsPerAssignWord = 16;  // two bits per record in an assignment array
+
 struct VarNode;  // node of the variable chain that the output generators walk
 
 // A symbol table: the program's (first user index 62) or a unit's local one (first user 0).
@@ -99,6 +101,7 @@ struct SymbolTable {
   struct SymbolIndex* index;  // case-insensitive hash index, owned
   uint32_t* assign_block;     // one zeroed block holding the records' assignment arrays, owned
   size_t assign_block_words;
+  int assign_words;           // words of each record's assignment array
 };
 
 // The current-table context: every operation below works on this table.
@@ -170,7 +173,7 @@ void rename_symbol(int index, const char* name);           // keeps the index in
 
 void reset_synthesis_fields(int index, bool full);
 // One zeroed block for all arrays of the range (replacing those of an earlier call on the
-// table); pages that are never written cost no memory.
+// table). Each array holds two bits for every record of the table, record v in word v / 16.
 int allocate_assignment_arrays(int first, int last);       // 1 or kFatal
 int make_unique_member_name(int index, const char* suffix, char* out);  // 1 or 0
 int alias_of(const char* qualified, char* out);            // 1 or 0

@@ -17,6 +17,8 @@
 #include "reader/reader.h"
 #include "units/library.h"
 #include "units/units.h"
+#include "driver/scan.h"
+#include "statements/statements.h"
 
 namespace lumo {
 
@@ -229,6 +231,7 @@ int run_front_end() {
   log_phase("Compiler front-end starts");
   log_step("Reading all function and function_block names");
   install_declaration_readers();
+  install_statement_hooks();
   int r = unit_pass();
   if (r == kFatal) return kFatal;
   if (r <= 0) {
@@ -242,7 +245,7 @@ int run_front_end() {
   log_step("Reading all configuration (e.g. Timer)");
   if (!declarations_allow_going_on(r)) return 0;
   create_output_files();
-  return 1;
+  return run_statement_phases();
 }
 
 int run_main_path() {

@@ -18,7 +18,14 @@
 //   6 output files           create_output_files          driver/mainpath.cpp        .vhd .mem
 //                                                                                    .netinfo .scn
 //                                                                                    .pin (E806)
-//   7 generation             run_generation               driver/generation.cpp      .netinfo
+//   7 variable chain         build_variable_chain         statements/tree.cpp        chain nodes
+//   8 statement scan         scan_program ->              driver/scan.cpp,           statement
+//                            compile_statement            statements/dispatch.cpp    tree, states
+//                                                                                    E032 / E034
+//   9 finalising             finalise_variables           statements/dispatch.cpp    W122 / E241
+//  10 post-check             statement_hooks().post_check statements/dispatch.cpp    -1000 exit
+//                                                         (stand-in)                 on errors
+//  11 generation             run_generation               driver/generation.cpp      .netinfo
 //                            (write_netinfo,              outputs/netinfo.cpp        .scn .pin
 //                            write_screen_file,           outputs/screen.cpp         written and
 //                            write_pin_file)              outputs/pinfile.cpp        closed; E806,

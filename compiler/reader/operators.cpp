@@ -240,28 +240,48 @@ const OperatorRow* operator_by_code(int code) {
   return nullptr;
 }
 
-bool is_operator_start(int c) {
-  if (c < 0 || c > 255) return false;
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return false;
-  for (const OperatorRow& row : kOperatorTable) {
-    for (const char* spelling : row.spellings) {
-      if (spelling != nullptr && static_cast<unsigned char>(spelling[0]) == c) return true;
-    }
-  }
-  return false;
-}
+namespace {
 
-bool is_two_char_operator(int first, int second) {
+constexpr int kCharCount = 256;
+
+// Which characters start an operator spelling that is not a word, and which pairs form a
+// two-character spelling: taken from the table once, so the word reader asks in one step.
+struct OperatorChars {
+  bool starts[kCharCount];
+  bool second_of[kCharCount][kCharCount];
+};
+
+OperatorChars make_operator_chars() {
+  OperatorChars chars{};
   for (const OperatorRow& row : kOperatorTable) {
     for (const char* spelling : row.spellings) {
-      if (spelling != nullptr && std::strlen(spelling) == 2 &&
-          static_cast<unsigned char>(spelling[0]) == first &&
-          static_cast<unsigned char>(spelling[1]) == second) {
-        return true;
+      if (spelling == nullptr) continue;
+      const unsigned char first = static_cast<unsigned char>(spelling[0]);
+      const bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
+      if (!letter) chars.starts[first] = true;
+      if (std::strlen(spelling) == 2) {
+        chars.second_of[first][static_cast<unsigned char>(spelling[1])] = true;
       }
     }
   }
-  return false;
+  return chars;
+}
+
+const OperatorChars& operator_chars() {
+  static const OperatorChars chars = make_operator_chars();
+  return chars;
+}
+
+}  // namespace
+
+bool is_operator_start(int c) {
+  if (c < 0 || c >= kCharCount) return false;
+  return operator_chars().starts[c];
+}
+
+bool is_two_char_operator(int first, int second) {
+  if (first < 0 || first >= kCharCount || second < 0 || second >= kCharCount) return false;
+  return operator_chars().second_of[first][second];
 }
 
 }  // namespace lumo

@@ -66,7 +66,8 @@ TEST_F(FrontEndTest, NeitherProgramNorUnits) {
 
 TEST_F(FrontEndTest, FileThatCannotBeCreatedGivesE806AndClosesTheOthers) {
   std::filesystem::create_directories(g_run.files.scn);  // a folder where the file should be
-  EXPECT_EQ(1, run("PROGRAM p\nPLC_TYPE = \"KQ3\";\nEND_PROGRAM\n"));
+  // The compile goes on without the file; the counted error ends it after the statement scan.
+  EXPECT_EQ(kStatementErrors, run("PROGRAM p\nPLC_TYPE = \"KQ3\";\nEND_PROGRAM\n"));
   EXPECT_EQ("-:E806", codes());
   EXPECT_NE(std::string::npos, listing().find(std::string("E806  Error while opening file ") +
                                               g_run.files.scn + "."));

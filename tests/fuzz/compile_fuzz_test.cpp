@@ -101,6 +101,7 @@ const char* const kInsertWords[] = {
     "MODRTU_SLV", "AT", "AT In_1", "AT Out_99", "AT AIn_1", "AT appclk", "AT sync_message",
     "AT E1", "AT T1A", "AT 12", "AT #", "CONSTANT", "RETAIN", "R_EDGE", "F_EDGE", "IF", "THEN",
     "ELSIF", "ELSE", "END_IF", "CASE", "OF", "END_CASE", "#NOMIN", "#ENDNOMIN", ":=", ";", ":",
+    "MOD", "<>", "<=", ">=", "NOT", "XOR", "AND (", "1:", "1, 2:", "(9)", ".VAL", "- -",
     ",", ".", "=", "[", "]", "(", ")", "(*", "*)", "//", "\"", "#", "16#", "2#", "T#", "1__0",
     "BIT", "BOOL", "INT", "WORD", "BIT_ARRAY(", "BIT_ALIAS(16)", "ADC_VALUE", "DAC_VALUE", "TON",
     "TRUE", "FALSE", "AND", "OR", "NOT", "XOR", "255.255.0.0", "x.VAL", ".CLK", "-", "+",

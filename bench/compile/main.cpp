@@ -1,10 +1,11 @@
 // Runs the staged compiler over the compile-speed programs and reports, per program, the median
 // whole-process wall time and the peak resident memory of the compiler process.
 //
-//   bench_declarations <programs folder> [runs] [compiler]
+//   bench_compile <programs folder> [runs] [compiler]
 //
 // Each program is copied into a scratch folder and compiled with -pKQ3 -f<name> -lEN `runs`
-// times (default 21); the exit status must be the same every time.
+// times (default 21); the exit status must be the same every time. Every program obeys the
+// language's rules, so its error listing must stay empty: a message is shown and marks the row.
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,14 @@ bench::ProcessRun run_once(const std::string& compiler, const fs::path& dir,
   return bench::run_compiler(compiler, dir, {"-pKQ3", "-f" + name, "-lEN"});
 }
 
+// The error listing of the last run, empty when the program compiled without a message.
+std::string listing_of(const fs::path& dir, const std::string& name) {
+  std::ifstream in(dir / (name + ".err"));
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,7 +50,7 @@ int main(int argc, char** argv) {
   const fs::path programs = argv[1];
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : kDefaultRuns;
   const std::string compiler = argc > 3 ? argv[3] : LUMO_BENCH_COMPILER;
-  const fs::path scratch = fs::temp_directory_path() / ("bench_decl_" + std::to_string(getpid()));
+  const fs::path scratch = fs::temp_directory_path() / ("bench_compile_" + std::to_string(getpid()));
   fs::create_directories(scratch);
 
   std::printf("%6s %10s %10s %10s %8s\n", "N", "median ms", "min ms", "peak MB", "status");
@@ -65,8 +76,11 @@ int main(int argc, char** argv) {
     const double median = times[times.size() / 2];
     if (n == 1000) median_1000 = median;
     if (n == 2313) median_2313 = median;
-    std::printf("%6d %10.2f %10.2f %10.1f %8d%s\n", n, median, times.front(), peak / 1024.0,
-                status, steady ? "" : " (status varied)");
+    const std::string listing = listing_of(scratch, name);
+    std::printf("%6d %10.2f %10.2f %10.1f %8d%s%s\n", n, median, times.front(), peak / 1024.0,
+                status, steady ? "" : " (status varied)",
+                listing.empty() ? "" : " (messages below)");
+    if (!listing.empty()) std::printf("%s", listing.c_str());
   }
   if (median_1000 > 0 && median_2313 > 0) {
     std::printf("t(2313) / t(1000) = %.2f\n", median_2313 / median_1000);

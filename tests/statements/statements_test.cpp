@@ -1,0 +1,183 @@
+// The statement and expression compilers on program bodies: messages on their lines, the
+// single-assignment states, the CASE label rules, the nesting limit and the final output-enable
+// check.
+#include <string>
+
+#include "stmt_fixture.h"
+
+namespace {
+
+// One line of declarations (line 3), so that the body starts on line 4.
+const char* const kDecls =
+    "VAR_INPUT a; b; END_VAR; VAR_OUTPUT q; END_VAR; VAR x : INT; y : INT; s : SINT; "
+    "u : UINT; by : BYTE; w : WORD; v : BIT_ARRAY(8); t : BOOL; k : BOOL; END_VAR;";
+
+struct BodyCase {
+  const char* body;
+  const char* codes;  // the listing as "line:code" items
+};
+
+const BodyCase kBodyCases[] = {
+    // Everyday statements, mixed widths that are allowed, precedence, comparisons.
+    {"x := 100;\ns := y;\nt := x = 5;\nq := a AND NOT b OR t XOR k;\ny := x * 2 + x MOD 3 - -4;",
+     ""},
+    {"IF (x > 5) AND a OR NOT (y <= 3) THEN\nk := 1;\nELSIF x <> y THEN\nk := v(7);\nELSE\n"
+     "k := 0;\nEND_IF;",
+     ""},
+    {"t := 1;", ""},
+    // Width and sign against the target.
+    {"u := x;", "4:S501"},
+    {"x := u;", "4:W501"},
+    {"by := w;", "4:W501"},
+    {"t := x;", "4:E103"},
+    {"t := 2;", "4:E103"},
+    {"x := a + 1;", "4:E101"},
+    // Operands, operators, parentheses, constants.
+    {"q := a b;", "4:E000"},
+    {"q := a THEN b;", "4:E000"},
+    {"IF b THEN\nq := a\nELSE\nq := k;\nEND_IF;", "5:E025"},
+    {"q := a < b;", "4:E110"},
+    {"q := zz;", "4:E110"},
+    {"q := v(9);", "4:E142"},
+    {"x := 12ab;", "4:E142"},
+    {"x := (y + 1;", "4:E024"},
+    {"x := y + 1);", "4:E023"},
+    // Conditions and structure words.
+    {"IF x THEN\nq := a;\nEND_IF;", "4:E102"},
+    {"IF a q := b;\nEND_IF;", "4:E031"},
+    {"ELSIF a THEN", "4:E035"},
+    {"ELSE", "4:E036"},
+    {"END_IF;", "4:E037"},
+    {"IF a THEN\nq := b;\nEND_CASE;\nEND_IF;", "6:E038"},
+    {"q := a;\n1: k := a;", "5:E039"},
+    {"IF a THEN\nq := b;", "5:E032"},
+    {"CASE x OF\n1: q := b;", "5:E034"},
+    // The left side.
+    {"a := b;", "4:E075"},
+    {"q = a;", "4:E073"},
+    {"q : a;", "4:E073"},
+    {"q a;", "4:E071"},
+    {"q := a;\nzz := a;", "5:E000"},
+    // Single assignment: everything after a fault is still compiled and reported.
+    {"x := 1;\nx := 2;", "5:E122"},
+    {"IF a THEN\nx := 1;\nx := 2;\nEND_IF;", "6:E122"},
+    {"IF a THEN\nx := 1;\nEND_IF;\nIF b THEN\nx := 2;\nEND_IF;", "8:E122"},
+    {"IF a THEN\nq := b;\nEND_IF;\nq := a;", "7:E122"},
+    {"IF a THEN\nIF b THEN\nx := 1;\nEND_IF;\nx := 2;\nEND_IF;", "8:E122"},
+    {"IF a THEN\nx := 1;\nELSE\nx := 2;\nEND_IF;", ""},
+    {"q := a b;\nx := 1;\nx := 2;", "4:E000 6:E122"},
+    // CASE labels by the selector's type.
+    {"CASE x OF\n1,2: y := 1;\n2: y := 2;\nEND_CASE;", "6:E041"},
+    {"CASE s OF\n255: y := 1;\nEND_CASE;", "5:E142"},
+    {"CASE u OF\n65535: y := 1;\nEND_CASE;", ""},
+    {"CASE by OF\n200: y := 1;\n256: y := 2;\nEND_CASE;", "6:E142"},
+    {"CASE v OF\n255: y := 1;\n256: y := 2;\nEND_CASE;", "6:E142"},
+    {"CASE a OF\n1: y := 1;\n2: y := 2;\nEND_CASE;", "6:E142"},
+    {"CASE x OF\n1,2,3,4,5,6,7,8,9,10,11: y := 1;\nEND_CASE;", "5:W081"},
+    {"CASE x > 1 OF\n0: y := 1;\nEND_CASE;", "4:E101"},
+    {"CASE t OF\n0: y := 1;\n2: y := 2;\nEND_CASE;", "6:E142"},
+};
+
+class BodyCodes : public StmtTest, public ::testing::WithParamInterface<BodyCase> {};
+
+TEST_P(BodyCodes, ListsTheMessagesOnTheirLines) {
+  run(kDecls, GetParam().body);
+  EXPECT_EQ(GetParam().codes, codes()) << GetParam().body << "\n" << listing();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, BodyCodes, ::testing::ValuesIn(kBodyCases));
+
+struct StateCase {
+  const char* body;
+  const char* name;
+  uint32_t state;
+};
+
+const StateCase kStateCases[] = {
+    {"x := 1;", "x", lumo::kStateComplete},
+    {"IF a THEN\nx := 1;\nELSE\nx := 2;\nEND_IF;", "x", lumo::kStateComplete},
+    {"IF a THEN\nx := 1;\nEND_IF;", "x", lumo::kStateIfBranch},
+    // One branch and the ELSE assign x, the ELSIF branch does not: x is not complete.
+    {"IF a THEN\nx := 1;\nELSIF b THEN\ny := 1;\nELSE\nx := 0;\nEND_IF;", "x",
+     lumo::kStateIfBranch},
+    {"CASE x OF\n1: y := 1;\n2: y := 2;\nELSE\ny := 0;\nEND_CASE;", "y", lumo::kStateComplete},
+    {"CASE x OF\n1: y := 1;\n2: k := 1;\nELSE\ny := 0;\nEND_CASE;", "y", lumo::kStateCaseBranch},
+    // A complete nested IF in the ELSE completes the outer one.
+    {"IF a THEN\nx := 1;\nELSE\nIF b THEN\nx := 2;\nELSE\nx := 3;\nEND_IF;\nEND_IF;", "x",
+     lumo::kStateComplete},
+    // A first assignment in a nested ELSE is recorded, not left unassigned.
+    {"IF a THEN\nIF b THEN\ny := 1;\nELSE\nx := 2;\nEND_IF;\nEND_IF;", "x",
+     lumo::kStateElseBranch},
+    {"CASE x OF\n1: y := 1;\nEND_CASE;", "x", lumo::kStateNone},
+};
+
+class States : public StmtTest, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(States, FollowTheBranchesThatAssign) {
+  EXPECT_EQ(0, run(kDecls, GetParam().body)) << listing();
+  EXPECT_EQ(GetParam().state, state(GetParam().name)) << GetParam().body;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, States, ::testing::ValuesIn(kStateCases));
+
+TEST_F(StmtTest, TwentiethNestedIfIsTooDeep) {
+  std::string body;
+  for (int i = 0; i < 20; ++i) body += "IF a THEN\n";
+  body += "q := b;\n";
+  for (int i = 0; i < 20; ++i) body += "END_IF;\n";
+  run(kDecls, body);
+  // The 20th IF (line 23) is refused, so its END_IF is one too many.
+  EXPECT_EQ("23:E003 44:E037", codes());
+}
+
+TEST_F(StmtTest, TopLevelStructuresKeepCountingPast127) {
+  std::string body;
+  for (int i = 0; i < 128; ++i) body += "IF a THEN\nEND_IF;\n";
+  body += "IF a THEN\nx := 1;\nEND_IF;\nIF b THEN\nELSE\nx := 2;\nEND_IF;\n";
+  run(kDecls, body);
+  EXPECT_EQ("265:E122", codes());
+}
+
+TEST_F(StmtTest, LongRightSideIsTooComplex) {
+  std::string body = "y := x";
+  for (int i = 0; i < 1500; ++i) body += " + x";
+  run(kDecls, body + ";\n");
+  EXPECT_EQ("4:E003", codes());
+}
+
+TEST_F(StmtTest, RightSideSequenceIsFullyBracketed) {
+  run(kDecls, "IF a THEN\ny := x + x * 2;\nEND_IF;", false);
+  // The THEN body's first node is empty; the assignment's node follows it.
+  const lumo::StmtNode* root = lumo::chain_node_of(lumo::find_symbol("y"))->child;
+  ASSERT_NE(nullptr, root);
+  const lumo::StmtNode* n = root->child->next;
+  ASSERT_NE(nullptr, n);
+  ASSERT_NE(nullptr, n->value);
+  std::string shape;
+  for (const lumo::SeqEntry* e = n->value; e->code != 0 || e->flags != 0; ++e) {
+    if (e->flags & lumo::kEntryVariable) shape += "v";
+    else if (e->flags & lumo::kEntryConstant) shape += std::to_string(e->code);
+    else if (e->code == 28) shape += "(";
+    else if (e->code == 29) shape += ")";
+    else if (e->code == 13) shape += "+";
+    else if (e->code == 15) shape += "*";
+  }
+  EXPECT_EQ("((v+(v*2)))", shape);
+  EXPECT_EQ(1, root->assigned_count);
+}
+
+TEST_F(StmtTest, AssignedInOutGetsItsOutputEnableCheck) {
+  run("VAR_IN_OUT io; END_VAR; VAR_INPUT a; END_VAR;", "io := a;", false);
+  lumo::Symbol* io = &lumo::sym(lumo::find_symbol("io"));
+  io->value_slot = 1;  // an output enable was given
+  lumo::finalise_variables();
+  // (E212 before it: the in-out has no pin of its own on this model.)
+  EXPECT_EQ("-:E212 5:W122", codes());
+}
+
+TEST_F(StmtTest, AssignedInOutWithoutOutputEnable) {
+  run("VAR_IN_OUT io; END_VAR; VAR_INPUT a; END_VAR;", "io := a;");
+  EXPECT_EQ("-:E212 5:E241", codes());
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// A fixture for the statement tests: the declaration fixture's scratch folder, listing and
+// symbol table, then the statement phases over the program body as the driver runs them (the
+// variable chain, one statement after the other up to END_PROGRAM, finalising).
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "../declarations/decl_fixture.h"
+#include "statements/statements.h"
+
+class StmtTest : public DeclTest {
+ protected:
+  void SetUp() override {
+    DeclTest::SetUp();
+    lumo::statements_reset();
+    lumo::install_statement_hooks();
+  }
+  void TearDown() override {
+    lumo::statements_reset();
+    DeclTest::TearDown();
+  }
+
+  // Compiles `decls` and `body` as a KQ3 program; answers the error count of the whole run.
+  int run(const std::string& decls, const std::string& body, bool finalise = true) {
+    lumo_test::write_file(dir_ + "/t.lqs", "PROGRAM p\nPLC_TYPE = \"KQ3\";\n" + decls + "\n" +
+                                               body + "\nEND_PROGRAM\n");
+    EXPECT_EQ(1, lumo::source_open((dir_ + "/t.lqs").c_str()));
+    EXPECT_EQ(1, lumo::unit_pass());
+    EXPECT_EQ(lumo::kDeclProgram, lumo::declaration_pass());
+    EXPECT_EQ(1, lumo::build_variable_chain(-1));
+    lumo::begin_body();
+    char word[32];
+    for (;;) {
+      int c;
+      while ((c = lumo::skip_white_space()) == ';') {
+      }
+      if (c == lumo::kEof) break;
+      lumo::unread_char();
+      lumo::peek_word(word, sizeof word, 20);
+      if (std::strcmp(word, "END_PROGRAM") == 0) {
+        lumo::next_word(word, sizeof word, 20);
+        if (lumo::open_structure() == lumo::kIfOpen) lumo::report_code(-1032, lumo::current_line() - 1);
+        if (lumo::open_structure() == lumo::kCaseOpen) lumo::report_code(-1034, lumo::current_line() - 1);
+        break;
+      }
+      EXPECT_NE(lumo::kFatal, lumo::compile_statement(0));
+    }
+    if (finalise) lumo::finalise_variables();
+    return errors();
+  }
+
+  uint32_t state(const char* name) {
+    const lumo::Symbol* s = var(name);
+    return s ? (s->state & lumo::kStateBits) : 99u;
+  }
+};
