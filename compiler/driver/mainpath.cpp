@@ -149,20 +149,6 @@ bool declarations_allow_going_on(int declarations) {
   return true;
 }
 
-// True when nothing but END_PROGRAM (or ENDPROGRAM, or the end of the file) follows the
-// declaration part: a program without statements. The read position is kept.
-bool program_ends_after_declarations() {
-  const SourcePos start = source_tell();
-  skip_white_space_and_separators();
-  char word[kWordLimitStatement + 1];
-  int next = kEof;
-  const int length = read_plain_word(word, kWordLimitStatement, &next);
-  source_seek(start);
-  if (length == 0) return next == kEof;
-  return length > 0 &&
-         (std::strcmp(word, "END_PROGRAM") == 0 || std::strcmp(word, "ENDPROGRAM") == 0);
-}
-
 // Initialisation and front end. Returns the driver's result.
 int compile_driver() {
   current_line() = 1;
@@ -200,7 +186,7 @@ int compile_driver() {
     close_all_files();
     return kStatementErrors;
   }
-  if (front == 1 && error_count() == 0 && program_ends_after_declarations()) run_generation();
+  if (front == 1 && error_count() == 0) run_generation();
   symbols_release(&g_sym.program);
   log_phase("Compiling completely finished, close all files");
   close_all_files();

@@ -30,9 +30,7 @@
 //                            write_screen_file,           outputs/screen.cpp         written and
 //                            write_pin_file)              outputs/pinfile.cpp        closed; E806,
 //                                                                                    E999
-//     Generation follows a front end without errors; until the statement scan and the
-//     post-check run before it, only for a program whose declaration part is followed by
-//     END_PROGRAM or the end of the file (program_ends_after_declarations).
+//     Generation follows a front end, statement scan and post-check without errors.
 //
 // The legacy models take run_legacy_path instead (its phases: legacy/legacy.h).
 #pragma once

@@ -43,7 +43,14 @@ int standin_post_check() {
   return 0;
 }
 
-StatementHooks g_hooks = {standin_block_call, standin_function_call, standin_post_check};
+// Stands in for the configuration statements: steps over the statement.
+int standin_configuration_statement(int, bool, const SourcePos&) {
+  skip_statement_end();
+  return 1;
+}
+
+StatementHooks g_hooks = {standin_block_call, standin_function_call, standin_post_check,
+                          standin_configuration_statement};
 
 const char* const kBooleanWords[] = {"TRUE", "FALSE", "HIGH", "LOW"};
 
@@ -52,23 +59,48 @@ const char* const kStructureWords[] = {"IF", "ELSIF", "ELSE", "END_IF", "CASE", 
 
 // ---- the configuration setting ----------------------------------------------------------------------
 
-// In the configuration pass every statement is stepped over: structure words with their
-// condition, labels, and every other statement up to its ';'.
-int step_over_statement() {
-  char word[kWordLimitStatement + 2];
+bool may_start_label(int c);
+
+// In the configuration pass only configuration statements are compiled (through the hook); the
+// structure words with their conditions, the labels and every other statement are stepped over.
+// The depth of the open structures tells the hook whether a statement stands inside one.
+int configuration_step() {
+  char word[kWordLimitMember + kWordLimitStatement + 2];
   char list[kLabelListSize];
-  const int labels = read_case_label_list(list, sizeof list);
-  if (labels != 0) return labels == 1 ? 1 : 0;
-  const int r = peek_word(word, sizeof word, kWordLimitStatement);
-  if (r == kWordEof) return 1;
+  const int c = skip_white_space();
+  if (c == kEof) return 1;
+  unread_char();
+  if (may_start_label(c)) {
+    const int labels = read_case_label_list(list, sizeof list);
+    if (labels != 0) return labels == 1 ? 1 : 0;
+  }
+  const SourcePos start = source_tell();
+  if (peek_word(word, sizeof word, static_cast<int>(sizeof word) - 1) != kWordRead) {
+    skip_statement_end();
+    return 1;
+  }
+  if (std::strcmp(word, "IF") == 0 || std::strcmp(word, "CASE") == 0) g_stmt.config_depth++;
   if (std::strcmp(word, "IF") == 0 || std::strcmp(word, "ELSIF") == 0) {
     return skip_to_keyword("THEN") == 1 ? 1 : 0;
   }
   if (std::strcmp(word, "CASE") == 0) return skip_to_keyword("OF") == 1 ? 1 : 0;
+  if (std::strcmp(word, "END_IF") == 0 || std::strcmp(word, "END_CASE") == 0) {
+    if (g_stmt.config_depth > 0) g_stmt.config_depth--;
+  }
   if (std::strcmp(word, "ELSE") == 0 || std::strcmp(word, "END_IF") == 0 ||
       std::strcmp(word, "END_CASE") == 0) {
     next_word(word, sizeof word, kWordLimitStatement);
     return 1;
+  }
+  // name '.' member ':=' ... and a timer or counter given a value are configuration statements.
+  char* dot = std::strchr(word, '.');
+  if (dot != nullptr) *dot = '\0';
+  const int variable = find_variable(word);
+  if (variable >= 0) {
+    const int cls = sym(variable).cls;
+    if (dot != nullptr || cls == kClsTimer || cls == kClsCounter) {
+      return g_hooks.configuration_statement(variable, g_stmt.config_depth > 0, start);
+    }
   }
   skip_statement_end();
   return 1;
@@ -123,6 +155,7 @@ void set_statement_hooks(const StatementHooks& h) {
   if (h.block_call) g_hooks.block_call = h.block_call;
   if (h.function_call) g_hooks.function_call = h.function_call;
   if (h.post_check) g_hooks.post_check = h.post_check;
+  if (h.configuration_statement) g_hooks.configuration_statement = h.configuration_statement;
 }
 
 const StatementHooks& statement_hooks() { return g_hooks; }
@@ -236,6 +269,7 @@ void statements_reset() {
   g_stmt.branch_counter = 0;
   g_stmt.structure_serials = 0;
   g_stmt.minimise_off = false;
+  g_stmt.config_depth = 0;
   g_stmt.branch_top = 0;
   g_stmt.candidate_top = 0;
   std::memset(g_stmt.chain_of, 0, sizeof g_stmt.chain_of);
@@ -258,7 +292,7 @@ void begin_body() {
 }
 
 int compile_statement(int flags) {
-  if (flags & kStatementConfiguration) return step_over_statement();
+  if (flags & kStatementConfiguration) return configuration_step();
   const int c = skip_white_space();
   if (c == kEof) return 1;
   unread_char();

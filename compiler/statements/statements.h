@@ -16,7 +16,10 @@
 
 namespace lumo {
 
-// Flag of compile_statement(): the configuration pass, which only steps over the statements.
+struct SourcePos;
+
+// Flag of compile_statement(): the configuration pass, which compiles the configuration
+// statements only.
 constexpr int kStatementConfiguration = 2048;
 
 // One entry of an expression sequence: (code, flags), the sequence ended by (0, 0).
@@ -105,6 +108,10 @@ struct StatementHooks {
   // The post-check after the statement pass: 0, or a negative value that ends the compile.
   // Stand-in: 0.
   int (*post_check)();
+  // In the configuration pass: the configuration statement of `variable` (a qualified left side,
+  // or a timer or counter given a value) that begins at `start`; `in_structure` when it stands
+  // inside an IF or CASE. 1 done, 0 after a reported error, kFatal. Stand-in: steps over it.
+  int (*configuration_statement)(int variable, bool in_structure, const SourcePos& start);
 };
 void set_statement_hooks(const StatementHooks& hooks);
 const StatementHooks& statement_hooks();

@@ -78,6 +78,7 @@ struct StatementState {
   int branch_counter;
   int structure_serials;
   bool minimise_off;         // #NOMIN in force
+  int config_depth;          // open structures in the configuration pass
   // Per variable of the current table.
   StmtNode* chain_of[kSymbolCapacity];
   int branch_of[kSymbolCapacity];      // serial of the branch that assigns the variable

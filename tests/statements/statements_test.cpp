@@ -181,3 +181,51 @@ TEST_F(StmtTest, AssignedInOutWithoutOutputEnable) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string g_seen;  // the configuration statements the hook was handed
+
+int seen_configuration(int variable, bool in_structure, const lumo::SourcePos&) {
+  g_seen += std::string(g_seen.empty() ? "" : " ") + lumo::sym(variable).name +
+            (in_structure ? "/in" : "/top");
+  lumo::skip_to_statement_end();
+  lumo::read_char();
+  return 1;
+}
+
+TEST_F(StmtTest, ConfigurationPassHandsOnlyConfigurationStatementsToItsHook) {
+  lumo_test::write_file(dir_ + "/t.lqs",
+                        std::string("PROGRAM p\nPLC_TYPE = \"KQ3\";\n") + kDecls +
+                            "\nq.CLK := a;\nIF a THEN\nk.RE := b;\nx := 1;\nELSE\nCASE x OF\n"
+                            "1: y := 2;\nEND_CASE;\nEND_IF;\nt.CLK := a;\nEND_PROGRAM\n");
+  ASSERT_EQ(1, lumo::source_open((dir_ + "/t.lqs").c_str()));
+  ASSERT_EQ(1, lumo::unit_pass());
+  ASSERT_EQ(lumo::kDeclProgram, lumo::declaration_pass());
+  lumo::StatementHooks hooks{};
+  hooks.configuration_statement = seen_configuration;
+  lumo::set_statement_hooks(hooks);
+  g_seen.clear();
+  char word[32];
+  for (int i = 0; i < 100; ++i) {
+    int c;
+    while ((c = lumo::skip_white_space()) == ';') {
+    }
+    if (c == lumo::kEof) break;
+    lumo::unread_char();
+    lumo::peek_word(word, sizeof word, 20);
+    if (std::strcmp(word, "END_PROGRAM") == 0) break;
+    ASSERT_EQ(1, lumo::compile_statement(lumo::kStatementConfiguration));
+  }
+  EXPECT_EQ("q/top k/in t/top", g_seen);
+  EXPECT_EQ("", codes());
+  lumo::StatementHooks standins{};
+  standins.configuration_statement = [](int, bool, const lumo::SourcePos&) {
+    lumo::skip_to_statement_end();
+    lumo::read_char();
+    return 1;
+  };
+  lumo::set_statement_hooks(standins);
+}
+
+}  // namespace
