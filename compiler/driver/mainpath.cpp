@@ -18,6 +18,7 @@
 #include "units/library.h"
 #include "units/units.h"
 #include "driver/scan.h"
+#include "statements/calls.h"
 #include "statements/statements.h"
 
 namespace lumo {
@@ -218,6 +219,7 @@ int run_front_end() {
   log_step("Reading all function and function_block names");
   install_declaration_readers();
   install_statement_hooks();
+  install_call_hooks();
   int r = unit_pass();
   if (r == kFatal) return kFatal;
   if (r <= 0) {

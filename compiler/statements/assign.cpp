@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "reader/operators.h"
+#include "statements/calls.h"
 #include "statements/statements_internal.h"
 #include "synthesis/registers.h"
 
@@ -65,7 +66,8 @@ bool check_single_assignment(int variable, int line) {
   if (state == kStateMemberAssigned) return report_name_at(kE124, s.name, line), false;
   if (g_stmt.level == 0) {
     if (state != kStateNone || number != 0) return report_name_at(kE122, s.name, line), false;
-  } else if (state == kStateComplete || (number != 0 && number != g_stmt.structure_number) ||
+  } else if (state == kStateComplete || state == kStateBlockOutput ||
+             (number != 0 && number != g_stmt.structure_number) ||
              assigned_in_open_branch(variable)) {
     return report_name_at(kE122, s.name, line), false;
   }

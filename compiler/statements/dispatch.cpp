@@ -7,6 +7,7 @@
 #include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
+#include "statements/calls.h"
 #include "statements/statements_internal.h"
 #include "synthesis/registers.h"
 #include "units/unit_hooks.h"
@@ -172,7 +173,11 @@ int find_variable(const char* name, int* function) {
   // never answers it.
   int index = find_symbol(name);
   if (t->first_user == 0 && t->count > 0 && names_equal(t->records[0].name, name) == 0) index = 0;
-  if (index < t->first_user || (index == 0 && t->first_user != 0)) return -1;
+  if (index < t->first_user || (index == 0 && t->first_user != 0)) {
+    // A unit body calls the FUNCTIONs of the program's table.
+    if (function != nullptr) *function = program_function_index(name);
+    return -1;
+  }
   const int cls = t->records[index].cls;
   if (cls == kClsFunction || cls == kClsLibFunction) {
     if (function != nullptr) *function = index;
