@@ -172,8 +172,11 @@ int find_variable(const char* name, int* function) {
   // Record 0 of a unit's table (a FUNCTION's result) is found by name here, as find_symbol
   // never answers it.
   int index = find_symbol(name);
-  if (t->first_user == 0 && t->count > 0 && names_equal(t->records[0].name, name) == 0) index = 0;
-  if (index < t->first_user || (index == 0 && t->first_user != 0)) {
+  const bool result_record =
+      t->first_user == 0 && t->count > 0 && names_equal(t->records[0].name, name) == 0;
+  if (result_record) index = 0;
+  // find_symbol answers 0 for no record, which in a unit's table is record 0 as well.
+  if ((index == 0 && !result_record) || index < t->first_user) {
     // A unit body calls the FUNCTIONs of the program's table.
     if (function != nullptr) *function = program_function_index(name);
     return -1;
