@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   const fs::path programs = argv[1];
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : kDefaultRuns;
   const std::string compiler = argc > 3 ? argv[3] : LUMO_BENCH_COMPILER;
-  const fs::path scratch = fs::temp_directory_path() / ("bench_compile_" + std::to_string(getpid()));
+  const fs::path scratch =
+      fs::temp_directory_path() / ("bench_compile_" + std::to_string(getpid()));
   fs::create_directories(scratch);
 
   std::printf("%6s %10s %10s %10s %8s\n", "N", "median ms", "min ms", "peak MB", "status");

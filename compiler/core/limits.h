@@ -120,6 +120,8 @@ constexpr int kStatementNodesMax = 1 << 20;     // statement-tree nodes of one r
 constexpr long kStatementArenaBytes = 256L << 20;  // nodes, sequences and lists (E802 beyond)
 constexpr long kStatementChunkBytes = 1L << 20;    // one allocation of that area
 constexpr int kBranchListMax = 2 * kSymbolCapacity * kNestingLevels;  // open-branch entries
+constexpr int kStatementTokenMax = kConstantDigitsMax + 8;  // one token of a statement (E013)
+constexpr int kLabelListMax = 1024;        // a CASE label list as read (E999 beyond)
 
 // ---- logic synthesis -----------------------------------------------------------------------
 constexpr int kNodePoolSlots = 2097152;     // expression nodes of the legacy path (E802 beyond)

@@ -49,7 +49,8 @@ ReservedCheck g_reserved_check = nullptr;
 unsigned hash_name(const char* name) {
   unsigned h = 2166136261u;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
-    h = (h ^ static_cast<unsigned>(std::tolower(*p))) * 16777619u;
+    const unsigned folded = (*p >= 'A' && *p <= 'Z') ? *p + ('a' - 'A') : *p;  // ASCII names
+    h = (h ^ folded) * 16777619u;
   }
   return h;
 }

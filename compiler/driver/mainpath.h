@@ -30,7 +30,7 @@
 //                            write_screen_file,           outputs/screen.cpp         written and
 //                            write_pin_file)              outputs/pinfile.cpp        closed; E806,
 //                                                                                    E999
-//     Generation follows a front end, statement scan and post-check without errors.
+//     Generation follows a statement scan and a post-check without errors.
 //
 // The legacy models take run_legacy_path instead (its phases: legacy/legacy.h).
 #pragma once

@@ -246,7 +246,7 @@ using ModuleReset = void (*)();
 const ModuleReset kModuleResets[] = {
     settings_reset, messages_reset,     symbols_reset,  log_reset,    reader_reset,    libraries_reset,
     units_reset,    declarations_reset, mainpath_reset, legacy_reset, synthesis_reset,
-    outputs_reset,  statements_reset,   calls_reset,
+    statements_reset, outputs_reset, calls_reset,
 };
 
 void reset_all_modules() {

@@ -43,7 +43,12 @@ Collector make_collector(char* buf, int limit) {
 
 void set_word(char* buf, int size, const char* text) {
   if (size <= 0) return;
-  std::snprintf(buf, static_cast<size_t>(size), "%s", text);
+  int n = 0;
+  while (n < size - 1 && text[n] != '\0') {
+    buf[n] = text[n];
+    ++n;
+  }
+  buf[n] = '\0';
 }
 
 bool starts_word(int c, int base_mode) {

@@ -32,7 +32,9 @@ bool is_input_class(int cls) {
          cls == kClsInputInt || cls == kClsFuncInput || cls == kClsFbInput;
 }
 
-int state_of(const Symbol& s) { return static_cast<int>(s.state & kStateBits); }
+int state_of(const Symbol& s) {
+  return static_cast<int>(s.state & kStateBits);
+}
 int structure_of(const Symbol& s) {
   return static_cast<int>((s.state & kStructureBits) >> kStructureShift);
 }
@@ -94,9 +96,16 @@ void set_new_state(int variable) {
   }
   uint32_t state = static_cast<uint32_t>(state_of(s));
   switch (g_stmt.levels[g_stmt.level].kind) {
-    case kLevelIf: state = kStateIfBranch; break;
-    case kLevelCase: case kLevelCaseLabel: state = kStateCaseBranch; break;
-    default: if (state == kStateNone) state = kStateElseBranch; break;
+    case kLevelIf:
+      state = kStateIfBranch;
+      break;
+    case kLevelCase:
+    case kLevelCaseLabel:
+      state = kStateCaseBranch;
+      break;
+    default:
+      if (state == kStateNone) state = kStateElseBranch;
+      break;
   }
   const uint32_t number = static_cast<uint32_t>(g_stmt.structure_number) << kStructureShift;
   s.state = (s.state & ~(kStateBits | kStructureBits)) | state | (number & kStructureBits);
@@ -107,7 +116,8 @@ void set_new_state(int variable) {
 void spread_clock(int variable, const ExprResult& e) {
   if (e.variable_operands != 1 || e.single_variable < 0) return;
   const Symbol& source = sym(e.single_variable);
-  if (type_code(source) == kTypeBit && (source.flags & kFlagClock)) sym(variable).flags |= kFlagClock;
+  if (type_code(source) == kTypeBit && (source.flags & kFlagClock))
+    sym(variable).flags |= kFlagClock;
 }
 
 // Attaches the right side: to the statement's node inside a structure, to the variable's chain

@@ -21,10 +21,8 @@ void statements_free_area();
 
 namespace {
 
-constexpr int kTokenMax = kConstantDigitsMax + 8;  // longest token of a statement text
-constexpr int kLabelListSize = 1024;
-
-// ---- hooks and their stand-ins --------------------------------------------------------------------
+// ---- hooks and their stand-ins
+// --------------------------------------------------------------------
 
 // Stands in for the block call of a statement: steps over it.
 int standin_block_call(int) {
@@ -55,10 +53,11 @@ StatementHooks g_hooks = {standin_block_call, standin_function_call, standin_pos
 
 const char* const kBooleanWords[] = {"TRUE", "FALSE", "HIGH", "LOW"};
 
-const char* const kStructureWords[] = {"IF", "ELSIF", "ELSE", "END_IF", "CASE", "END_CASE",
-                                       "END_PROGRAM"};
+const char* const kStructureWords[] = {"IF",   "ELSIF",    "ELSE",       "END_IF",
+                                       "CASE", "END_CASE", "END_PROGRAM"};
 
-// ---- the configuration setting ----------------------------------------------------------------------
+// ---- the configuration setting
+// ----------------------------------------------------------------------
 
 bool may_start_label(int c);
 
@@ -67,7 +66,7 @@ bool may_start_label(int c);
 // The depth of the open structures tells the hook whether a statement stands inside one.
 int configuration_step() {
   char word[kWordLimitMember + kWordLimitStatement + 2];
-  char list[kLabelListSize];
+  char list[kLabelListMax];
   const int c = skip_white_space();
   if (c == kEof) return 1;
   unread_char();
@@ -107,7 +106,8 @@ int configuration_step() {
   return 1;
 }
 
-// ---- the statement text --------------------------------------------------------------------------------
+// ---- the statement text
+// --------------------------------------------------------------------------------
 
 bool append_text(char* text, int size, int* length, const char* token) {
   const int n = static_cast<int>(std::strlen(token));
@@ -148,7 +148,14 @@ bool may_start_label(int c) {
   return false;
 }
 
-int form_end_missing(int form) { return form == kFormCondition ? kE031 : kE033; }
+bool continues_structure(const char* word) {
+  return word[0] == 'E' && (std::strcmp(word, "ELSIF") == 0 || std::strcmp(word, "ELSE") == 0 ||
+                            std::strcmp(word, "END_IF") == 0 || std::strcmp(word, "END_CASE") == 0);
+}
+
+int form_end_missing(int form) {
+  return form == kFormCondition ? kE031 : kE033;
+}
 
 }  // namespace
 
@@ -159,7 +166,9 @@ void set_statement_hooks(const StatementHooks& h) {
   if (h.configuration_statement) g_hooks.configuration_statement = h.configuration_statement;
 }
 
-const StatementHooks& statement_hooks() { return g_hooks; }
+const StatementHooks& statement_hooks() {
+  return g_hooks;
+}
 
 int report_name_at(int code, const char* name, int line) {
   msg_arg(name);
@@ -216,7 +225,7 @@ int read_statement_text(int form, char* text, int size) {
   bool failed = false;
   bool overflow = false;
   text[0] = '\0';
-  char word[kTokenMax + kWordLimitMember + 4];
+  char word[kStatementTokenMax + kWordLimitMember + 4];
   for (;;) {
     const int c = skip_white_space();
     if (c == kEof) return report_code(kE911, current_line()), 0;
@@ -225,7 +234,7 @@ int read_statement_text(int form, char* text, int size) {
       return report_code(form_end_missing(form), current_line()), 0;
     }
     unread_char();
-    const int r = read_word(word, sizeof word, kTokenMax, kWordOperators);
+    const int r = read_word(word, sizeof word, kStatementTokenMax, kWordOperators);
     if (r == kWordEof) return report_code(kE911, current_line()), 0;
     if (r != kWordRead) {
       failed = true;  // reported by the word reader
@@ -282,6 +291,8 @@ void statements_reset() {
   g_stmt.candidate_top = 0;
   std::memset(g_stmt.chain_of, 0, sizeof g_stmt.chain_of);
   std::memset(g_stmt.run_assignments, 0, sizeof g_stmt.run_assignments);
+  g_stmt.gathered_count = 0;
+  g_stmt.gather_serial++;
   begin_body();
 }
 
@@ -307,18 +318,13 @@ int compile_statement(int flags) {
   SourcePos start = source_tell();
   int line = current_line();
   if (may_start_label(c)) {
-    char list[kLabelListSize];
+    char list[kLabelListMax];
     const int labels = read_case_label_list(list, sizeof list);
     if (labels == 1) return compile_label(list, line);
     if (labels < 0) {
       skip_statement_end();
       return 0;
     }
-  }
-  if (g_stmt.level > 0) {
-    StmtNode* node = new_node(kNodePlain, line);
-    if (node == nullptr) return kFatal;
-    append_node(&g_stmt.levels[g_stmt.level], node);
   }
   char first[kWordLimitStatement + 2];
   int r = next_word(first, sizeof first, kWordLimitStatement, &line);
@@ -333,6 +339,13 @@ int compile_statement(int flags) {
   if (r != kWordRead) {
     skip_statement_from(start);
     return 0;
+  }
+  // Inside a structure an IF, a CASE and every other statement get their node in the current
+  // sequence; the words that continue or end a structure need none.
+  if (g_stmt.level > 0 && !continues_structure(first)) {
+    StmtNode* node = new_node(kNodePlain, line);
+    if (node == nullptr) return kFatal;
+    append_node(&g_stmt.levels[g_stmt.level], node);
   }
   if (std::strcmp(first, "#ENDNOMIN") == 0) {
     g_stmt.minimise_off = false;
@@ -364,8 +377,12 @@ void finalise_variables() {
 
 namespace {
 
-int unit_statement() { return compile_statement(0); }
-int unit_chain(int skip_class) { return build_variable_chain(skip_class); }
+int unit_statement() {
+  return compile_statement(0);
+}
+int unit_chain(int skip_class) {
+  return build_variable_chain(skip_class);
+}
 
 }  // namespace
 

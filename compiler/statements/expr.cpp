@@ -16,9 +16,12 @@ namespace lumo {
 
 namespace {
 
-ExprScratch& X() { return g_stmt.expr; }
+ExprScratch& X() {
+  return g_stmt.expr;
+}
 
-// ---- tokens --------------------------------------------------------------------------------------
+// ---- tokens
+// --------------------------------------------------------------------------------------
 
 // Splits the statement text at its blanks. False (E003) when the text holds more tokens than fit.
 bool split_tokens(const char* text) {
@@ -134,7 +137,8 @@ const OperatorRow* prefix_operator(const char* token) {
   return nullptr;
 }
 
-// ---- terms ---------------------------------------------------------------------------------------
+// ---- terms
+// ---------------------------------------------------------------------------------------
 
 int new_term(int kind) {
   ExprScratch& x = X();
@@ -304,9 +308,13 @@ bool put(int32_t code, uint32_t flags) {
   return true;
 }
 
-bool put_operator(int code) { return put(code, kEntryOperator); }
+bool put_operator(int code) {
+  return put(code, kEntryOperator);
+}
 
-bool is_operation(const ExprTerm& t) { return t.kind == kXBinary || t.kind == kXPrefix; }
+bool is_operation(const ExprTerm& t) {
+  return t.kind == kXBinary || t.kind == kXPrefix;
+}
 
 bool emit_term(int index, const ExprTypes& types) {
   const ExprTerm& t = X().nodes[index];
@@ -349,7 +357,9 @@ bool emit_sequence(int root, const ExprTypes& types) {
 
 }  // namespace
 
-const SeqEntry* expression_sequence() { return X().sequence; }
+const SeqEntry* expression_sequence() {
+  return X().sequence;
+}
 
 int compile_expression(int kind, int line, int target, const char* text, ExprResult* out) {
   ExprScratch& x = X();

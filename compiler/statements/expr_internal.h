@@ -9,12 +9,12 @@ namespace lumo {
 
 // The result of the type walk.
 struct ExprTypes {
-  int mask;               // type mask of the whole expression
-  int result_type;        // data type code of the result
+  int mask;         // type mask of the whole expression
+  int result_type;  // data type code of the result
   int width;
   bool is_signed;
-  bool mixed_sign;        // signed and unsigned variables both occur
-  uint32_t kind_word;     // value kind << 16 | bit-group width << 8 of the result
+  bool mixed_sign;     // signed and unsigned variables both occur
+  uint32_t kind_word;  // value kind << 16 | bit-group width << 8 of the result
   int selector_class;
   int variable_operands;
   int single_variable;

@@ -18,20 +18,30 @@ namespace {
 constexpr int kMaskConstant = kMaskAllButBoolean;  // a constant takes the type of its group
 constexpr int kMaskBitOrBoolean = kMaskBit | kMaskBoolean;
 constexpr int kMaskUnaryMinus = kMaskInt8 | kMaskInt16 | kMaskInt32 | kMaskSfint | kMaskBitGroup;
-constexpr int kTimerValueType = 16;  // the type code of a timer's run-time value
+constexpr int kTimerValueType = 16;       // the type code of a timer's run-time value
 constexpr int kStatementTextShown = 200;  // characters of the statement text in E103
 
-ExprTerm& term(int i) { return g_stmt.expr.nodes[i]; }
+ExprTerm& term(int i) {
+  return g_stmt.expr.nodes[i];
+}
 
-bool is_logical(int op) { return op == kOpOr || op == kOpXor || op == kOpAnd; }
-bool is_comparison(int op) { return op >= kOpEqual && op <= kOpGreaterEqual; }
+bool is_logical(int op) {
+  return op == kOpOr || op == kOpXor || op == kOpAnd;
+}
+bool is_comparison(int op) {
+  return op >= kOpEqual && op <= kOpGreaterEqual;
+}
 
 int logical_form(int op) {
   switch (op) {
-    case kOpOr: return kOpLogicalOr;
-    case kOpXor: return kOpLogicalXor;
-    case kOpAnd: return kOpLogicalAnd;
-    default: return kOpLogicalNot;
+    case kOpOr:
+      return kOpLogicalOr;
+    case kOpXor:
+      return kOpLogicalXor;
+    case kOpAnd:
+      return kOpLogicalAnd;
+    default:
+      return kOpLogicalNot;
   }
 }
 
@@ -73,11 +83,22 @@ int walk_masks(int i, int line) {
   ExprTerm& t = term(i);
   int m = 0;
   switch (t.kind) {
-    case kXVariable: m = variable_type_mask(t.symbol); break;
-    case kXSelect: m = kMaskBit; break;
-    case kXConstant: m = kMaskConstant; break;
-    case kXCall: m = call_result_mask(i); break;
-    case kXParen: m = walk_masks(t.left, line); if (m == 0) return 0; break;
+    case kXVariable:
+      m = variable_type_mask(t.symbol);
+      break;
+    case kXSelect:
+      m = kMaskBit;
+      break;
+    case kXConstant:
+      m = kMaskConstant;
+      break;
+    case kXCall:
+      m = call_result_mask(i);
+      break;
+    case kXParen:
+      m = walk_masks(t.left, line);
+      if (m == 0) return 0;
+      break;
     case kXPrefix: {
       const int operand = walk_masks(t.left, line);
       if (operand == 0) return 0;
@@ -104,7 +125,8 @@ int walk_masks(int i, int line) {
   return m;
 }
 
-// ---- widths and signs -------------------------------------------------------------------------------
+// ---- widths and signs
+// -------------------------------------------------------------------------------
 
 struct WidthScan {
   int bit_width;       // variables of the bit types
@@ -157,7 +179,9 @@ void scan_variable(int variable, WidthScan* s) {
 void scan_widths(int i, WidthScan* s) {
   const ExprTerm& t = term(i);
   switch (t.kind) {
-    case kXVariable: scan_variable(t.symbol, s); return;
+    case kXVariable:
+      scan_variable(t.symbol, s);
+      return;
     case kXCall: {
       int code = 0;
       int width = 0;
@@ -165,7 +189,8 @@ void scan_widths(int i, WidthScan* s) {
       scan_operand(-1, code, width, s);
       return;
     }
-    case kXArgument: return;
+    case kXArgument:
+      return;
     case kXSelect:
       s->variables++;
       s->single = s->variables == 1 ? t.symbol : -1;
@@ -178,7 +203,9 @@ void scan_widths(int i, WidthScan* s) {
       if (t.value < 0) s->has_signed = true;
       return;
     }
-    case kXParen: scan_widths(t.left, s); return;
+    case kXParen:
+      scan_widths(t.left, s);
+      return;
     case kXPrefix:
       if (t.op == kOpUnaryMinus) s->has_signed = true;
       scan_widths(t.left, s);
@@ -197,9 +224,16 @@ void scan_widths(int i, WidthScan* s) {
 
 int signedness_of_type(int code) {
   switch (code) {
-    case kTypeInt: case kTypeSint: case kTypeDint: case kTypeSfint: return 1;
-    case kTypeUint: case kTypeUsint: return -1;
-    default: return 0;
+    case kTypeInt:
+    case kTypeSint:
+    case kTypeDint:
+    case kTypeSfint:
+      return 1;
+    case kTypeUint:
+    case kTypeUsint:
+      return -1;
+    default:
+      return 0;
   }
 }
 
@@ -213,16 +247,33 @@ int type_by_width(int width, bool is_signed) {
 uint32_t kind_word_of_type(int code, int width) {
   int kind = kValueInt16;
   switch (code) {
-    case kTypeBit: case kTypeBool: kind = kValueBit; break;
-    case kTypeSint: case kTypeByte: kind = kValueInt8; break;
-    case kTypeDint: case kTimerValueType: kind = kValueInt32; break;
-    case kTypeUsint: kind = kValueUsint; break;
-    case kTypeUint: kind = kValueUint; break;
-    case kTypeSfint: kind = kValueSfint; break;
-    case kTypeBitArray: case kTypeBitAlias:
+    case kTypeBit:
+    case kTypeBool:
+      kind = kValueBit;
+      break;
+    case kTypeSint:
+    case kTypeByte:
+      kind = kValueInt8;
+      break;
+    case kTypeDint:
+    case kTimerValueType:
+      kind = kValueInt32;
+      break;
+    case kTypeUsint:
+      kind = kValueUsint;
+      break;
+    case kTypeUint:
+      kind = kValueUint;
+      break;
+    case kTypeSfint:
+      kind = kValueSfint;
+      break;
+    case kTypeBitArray:
+    case kTypeBitAlias:
       return (kValueGroup << kEntryKindShift) |
              ((static_cast<uint32_t>(width) & kEntryWidthMask) << kEntryWidthShift);
-    default: break;
+    default:
+      break;
   }
   return static_cast<uint32_t>(kind) << kEntryKindShift;
 }
@@ -260,8 +311,10 @@ bool check_target(int target, const ExprTypes& e, bool sign_info, const char* te
   if (target_sign != 0 && sign_info) {
     if (e.is_signed != (target_sign > 0)) {
       msg_args(type_name(e.result_type), v.name, type_name(code));
-      if (target_sign < 0) report_at(kS501, line);
-      else if (e.width >= width) report_at(kW501, line);
+      if (target_sign < 0)
+        report_at(kS501, line);
+      else if (e.width >= width)
+        report_at(kW501, line);
     }
   } else if (width < e.width) {
     if (code == kTypeBit || code == kTypeBool) {
@@ -316,16 +369,32 @@ uint32_t type_kind_word(int code, int width) { return kind_word_of_type(code, wi
 
 int type_code_mask(int code) {
   switch (code) {
-    case kTypeBit: case kTypeBool: return kMaskBit;
-    case kTypeSint: case kTypeByte: return kMaskInt8;
-    case kTypeInt: case kTypeWord: case kTypeAdcValue: case kTypeDacValue: case kTypeInputInt:
+    case kTypeBit:
+    case kTypeBool:
+      return kMaskBit;
+    case kTypeSint:
+    case kTypeByte:
+      return kMaskInt8;
+    case kTypeInt:
+    case kTypeWord:
+    case kTypeAdcValue:
+    case kTypeDacValue:
+    case kTypeInputInt:
       return kMaskInt16;
-    case kTypeDint: case kTimerValueType: return kMaskInt32;
-    case kTypeUsint: return kMaskUsint;
-    case kTypeUint: return kMaskUint;
-    case kTypeSfint: return kMaskSfint;
-    case kTypeBitArray: case kTypeBitAlias: return kMaskBitGroup;
-    default: return 0;
+    case kTypeDint:
+    case kTimerValueType:
+      return kMaskInt32;
+    case kTypeUsint:
+      return kMaskUsint;
+    case kTypeUint:
+      return kMaskUint;
+    case kTypeSfint:
+      return kMaskSfint;
+    case kTypeBitArray:
+    case kTypeBitAlias:
+      return kMaskBitGroup;
+    default:
+      return 0;
   }
 }
 

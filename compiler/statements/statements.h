@@ -32,48 +32,59 @@ struct SeqEntry {
 constexpr uint32_t kEntryVariable = 1;
 constexpr uint32_t kEntryConstant = 2;
 constexpr uint32_t kEntryOperator = 4;
-constexpr uint32_t kEntrySigned = 8;      // first entry: the result is signed
-constexpr int kEntryKindShift = 16;       // value kind, bits 16..19
-constexpr int kEntryWidthShift = 8;       // width of a bit group, bits 8..15
+constexpr uint32_t kEntrySigned = 8;  // first entry: the result is signed
+constexpr int kEntryKindShift = 16;   // value kind, bits 16..19
+constexpr int kEntryWidthShift = 8;   // width of a bit group, bits 8..15
 constexpr uint32_t kEntryWidthMask = 0xff;
 
 // Value kinds of operands.
 enum ValueKind : int {
-  kValueBit = 1, kValueInt8 = 2, kValueInt16 = 3, kValueInt32 = 4, kValueUsint = 5,
-  kValueUint = 6, kValueSfint = 7, kValueGroup = 10, kValueGroupBit = 11, kValueBitIndex = 13,
+  kValueBit = 1,
+  kValueInt8 = 2,
+  kValueInt16 = 3,
+  kValueInt32 = 4,
+  kValueUsint = 5,
+  kValueUint = 6,
+  kValueSfint = 7,
+  kValueGroup = 10,
+  kValueGroupBit = 11,
+  kValueBitIndex = 13,
 };
 
 // Kinds of statement-tree nodes.
 enum NodeKind : int { kNodePlain = 1, kNodeBranch = 2, kNodeCase = 8 };
 // Selector classes of a CASE structure (inherited by the nodes below it).
 enum SelectorClass : int {
-  kSelectorNone = 0, kSelectorBit = 1, kSelectorGroup = 2, kSelectorInteger = 4,
+  kSelectorNone = 0,
+  kSelectorBit = 1,
+  kSelectorGroup = 2,
+  kSelectorInteger = 4,
   kSelectorCondition = 128,
 };
 
 // A statement-tree node. Sequences are linked by `next` and end at a null `next`. A node with
 // labels starts a CASE branch.
 struct StmtNode {
-  char name[kChainNameSize];   // nodes of the variable chain only
-  int variable;                // assigned variable, -1 none
-  int kind;                    // NodeKind
-  int* assigned;               // root of a top-level structure: assigned variables, ascending
+  char name[kChainNameSize];  // nodes of the variable chain only
+  int variable;               // assigned variable, -1 none
+  int kind;                   // NodeKind
+  int* assigned;              // root of a top-level structure: assigned variables, ascending
   int assigned_count;
   StmtNode* previous;
   StmtNode* next;
-  StmtNode* alternative;       // next ELSIF / ELSE of an IF node; the ELSE of a CASE node
+  StmtNode* alternative;  // next ELSIF / ELSE of an IF node; the ELSE of a CASE node
   StmtNode* alternative_of;
-  StmtNode* child;             // first node of the body / of the CASE's branch sequence
+  StmtNode* child;  // first node of the body / of the CASE's branch sequence
   StmtNode* parent;
-  StmtNode* unit_chain;        // chain entries of FUNCTION and FUNCTION_BLOCK bodies
+  StmtNode* unit_chain;  // chain entries of FUNCTION and FUNCTION_BLOCK bodies
   int line;
-  const SeqEntry* value;       // right side of an assignment
-  const SeqEntry* condition;   // IF / ELSIF condition or CASE selector
+  const SeqEntry* value;      // right side of an assignment
+  const SeqEntry* condition;  // IF / ELSIF condition or CASE selector
   int label_count;
-  int64_t* labels;             // label_count values, on the nodes that start a CASE branch
-  uint32_t label_flags;        // kEntryConstant and the selector's value-kind bits
+  int64_t* labels;       // label_count values, on the nodes that start a CASE branch
+  uint32_t label_flags;  // kEntryConstant and the selector's value-kind bits
   int selector_class;
-  int sequence_number;         // -1 none
+  int sequence_number;  // -1 none
 };
 
 // A node of the variable chain (one per user variable) is a statement-tree node.
@@ -81,8 +92,14 @@ struct VarNode : StmtNode {};
 
 // Assignment states (low four bits of a symbol's state word) and the structure number above.
 enum AssignState : int {
-  kStateNone = 0, kStateComplete = 1, kStateMemberAssigned = 2, kStateReadOnly = 3,
-  kStatePending = 8, kStateIfBranch = 9, kStateCaseBranch = 10, kStateElseBranch = 11,
+  kStateNone = 0,
+  kStateComplete = 1,
+  kStateMemberAssigned = 2,
+  kStateReadOnly = 3,
+  kStatePending = 8,
+  kStateIfBranch = 9,
+  kStateCaseBranch = 10,
+  kStateElseBranch = 11,
 };
 constexpr uint32_t kStateBits = 0xf;
 constexpr int kStructureShift = 16;
@@ -90,7 +107,11 @@ constexpr uint32_t kStructureBits = 0x7fffu << kStructureShift;
 
 // Nesting-level kinds.
 enum LevelKind : int {
-  kLevelBody = 0, kLevelIf = 1, kLevelIfElse = 2, kLevelCase = 3, kLevelCaseElse = 4,
+  kLevelBody = 0,
+  kLevelIf = 1,
+  kLevelIfElse = 2,
+  kLevelCase = 3,
+  kLevelCaseElse = 4,
   kLevelCaseLabel = 19,
 };
 

@@ -20,13 +20,13 @@ enum ExprNodeKind : int {
 };
 
 struct ExprTerm {
-  int kind;        // ExprNodeKind
-  int op;          // operator code (binary, prefix)
-  int left;        // operand nodes (-1 none); a prefix or paren node uses `left`
+  int kind;  // ExprNodeKind
+  int op;    // operator code (binary, prefix)
+  int left;  // operand nodes (-1 none); a prefix or paren node uses `left`
   int right;
-  int symbol;      // variable (kXVariable, kXSelect)
-  int64_t value;   // constant; the bit index of kXSelect
-  int mask;        // type mask, set by the type walk
+  int symbol;     // variable (kXVariable, kXSelect)
+  int64_t value;  // constant; the bit index of kXSelect
+  int mask;       // type mask, set by the type walk
 };
 
 struct ExprScratch {
@@ -43,26 +43,27 @@ struct ExprScratch {
   int line;
 };
 
-// ---- nesting levels ------------------------------------------------------------------------------
+// ---- nesting levels
+// ------------------------------------------------------------------------------
 
 struct Level {
-  int kind;                  // LevelKind
-  StmtNode* structure;       // the IF or CASE node
+  int kind;             // LevelKind
+  StmtNode* structure;  // the IF or CASE node
   StmtNode* last_alternative;
-  StmtNode* tail;            // last node of the current sequence
-  uint32_t label_kind;       // value-kind word of the selector
+  StmtNode* tail;       // last node of the current sequence
+  uint32_t label_kind;  // value-kind word of the selector
   int selector_class;
-  int64_t label_min;         // range of the CASE labels
+  int64_t label_min;  // range of the CASE labels
   int64_t label_max;
   bool labels_allowed;
-  bool warned_full;          // W081 given for the current label list
+  bool warned_full;  // W081 given for the current label list
   // Completeness: which variables every alternative of the structure assigns.
   int structure_serial;
-  int branch;                // serial of the open alternative
-  int alternatives;          // alternatives closed so far
+  int branch;        // serial of the open alternative
+  int alternatives;  // alternatives closed so far
   bool has_else;
-  int list_begin;            // first entry of the open alternative in the branch list
-  int candidate_begin;       // first candidate of this structure
+  int list_begin;       // first entry of the open alternative in the branch list
+  int candidate_begin;  // first candidate of this structure
   CaseLabelSet labels;
 };
 
@@ -75,18 +76,18 @@ struct AreaChunk {
 
 struct StatementState {
   Level levels[kNestingLevels];
-  int level;                 // 0: the body
-  int structure_number;      // top-level structure counter
-  StmtNode* root;            // the open top-level structure
+  int level;             // 0: the body
+  int structure_number;  // top-level structure counter
+  StmtNode* root;        // the open top-level structure
   int sequence_counter;
   int branch_counter;
   int structure_serials;
-  bool minimise_off;         // #NOMIN in force
-  int config_depth;          // open structures in the configuration pass
+  bool minimise_off;  // #NOMIN in force
+  int config_depth;   // open structures in the configuration pass
   // Per variable of the current table.
   StmtNode* chain_of[kSymbolCapacity];
-  int branch_of[kSymbolCapacity];      // serial of the branch that assigns the variable
-  int candidate_slot[kSymbolCapacity]; // the variable's entry among the candidates
+  int branch_of[kSymbolCapacity];       // serial of the branch that assigns the variable
+  int candidate_slot[kSymbolCapacity];  // the variable's entry among the candidates
   // The variables of the open alternatives (with "completely assigned" marks), and the
   // variables of the open structures.
   int branch_list[kBranchListMax];
@@ -97,6 +98,10 @@ struct StatementState {
   int candidate_prev[kBranchListMax];   // the variable's entry in an enclosing structure
   int candidate_top;
   uint32_t run_assignments[kSymbolCapacity / 16 + 1];  // run-wide assignment array
+  int gathered[kSymbolCapacity];  // the operands of a finished structure, each once
+  int gathered_count;
+  int gather_mark[kSymbolCapacity];  // gather_serial when the variable is in `gathered`
+  int gather_serial;
   // The statement area: nodes, sequences and lists, never freed during a run.
   AreaChunk* area;
   long area_bytes;
@@ -107,9 +112,12 @@ struct StatementState {
 
 extern StatementState g_stmt;
 
-// ---- shared helpers ------------------------------------------------------------------------------
+// ---- shared helpers
+// ------------------------------------------------------------------------------
 
-inline int report_at(int code, int line) { return report_code(code, line); }
+inline int report_at(int code, int line) {
+  return report_code(code, line);
+}
 int report_name_at(int code, const char* name, int line);
 
 // A user variable of the current table with this name, -1 when none (keywords, FUNCTION and
@@ -135,6 +143,11 @@ void skip_statement_end();
 // Assignment-array recording: every variable operand of `sequence` into the array of `variable`
 // and the run-wide array.
 void record_assignment(const SeqEntry* sequence, int variable);
+// The same for many sequences and variables: the operands of the sequences are gathered once
+// (each variable once), then recorded for each variable, then cleared.
+void gather_operands(const SeqEntry* sequence);
+void record_gathered(int variable);
+void clear_gathered();
 
 // ---- the statement forms (structures.cpp, assign.cpp) -----------------------------------------
 

@@ -20,12 +20,14 @@ namespace lumo {
 namespace {
 
 constexpr int kOpeningLevelMax = kNestingLevels - 2;  // a structure opens at most from level 18
-constexpr int kLabelListSize = 1024;
 constexpr int kGroupLabelBitsMax = 62;
 
-Level* current_level() { return &g_stmt.levels[g_stmt.level]; }
+Level* current_level() {
+  return &g_stmt.levels[g_stmt.level];
+}
 
-// ---- completeness --------------------------------------------------------------------------------
+// ---- completeness
+// --------------------------------------------------------------------------------
 
 // Counts, for every variable of the closing alternative, whether the alternative assigns it
 // completely; the variables become candidates of the structure.
@@ -61,25 +63,26 @@ void drop_candidates(int begin) {
 
 // ---- the tree walk of a finished structure ------------------------------------------------------
 
-void record_sequence_tree(const StmtNode* n, int variable);
+void gather_sequence_tree(const StmtNode* n);
 
-void record_node(const StmtNode* n, int variable) {
-  record_assignment(n->value, variable);
-  record_assignment(n->condition, variable);
+// Gathers the operands of every condition, selector and right side of a structure.
+void gather_node(const StmtNode* n) {
+  gather_operands(n->value);
+  gather_operands(n->condition);
   if (n->kind == kNodeBranch) {
-    record_sequence_tree(n->child, variable);
+    gather_sequence_tree(n->child);
     for (const StmtNode* alt = n->alternative; alt != nullptr; alt = alt->alternative) {
-      record_assignment(alt->condition, variable);
-      record_sequence_tree(alt->child, variable);
+      gather_operands(alt->condition);
+      gather_sequence_tree(alt->child);
     }
   } else if (n->kind == kNodeCase) {
-    record_sequence_tree(n->child, variable);
-    record_sequence_tree(n->alternative, variable);
+    gather_sequence_tree(n->child);
+    gather_sequence_tree(n->alternative);
   }
 }
 
-void record_sequence_tree(const StmtNode* n, int variable) {
-  for (; n != nullptr; n = n->next) record_node(n, variable);
+void gather_sequence_tree(const StmtNode* n) {
+  for (; n != nullptr; n = n->next) gather_node(n);
 }
 
 // The end of a top-level structure: its list of assigned variables, the final states, the chain
@@ -110,13 +113,17 @@ int finish_top_level(StmtNode* root, int begin, int end) {
       context.chain_head = v;
     }
     context.chain_tail = v;
-    record_node(root, list[0]);
+    gather_node(root);
+    record_gathered(list[0]);
+    clear_gathered();
     return 1;
   }
+  gather_node(root);
   for (int i = 0; i < count; ++i) {
     if (StmtNode* chain = chain_node_of(list[i])) chain->child = root;
-    record_node(root, list[i]);
+    record_gathered(list[i]);
   }
+  clear_gathered();
   return 1;
 }
 
@@ -235,8 +242,7 @@ void set_label_range(Level* level, const ExprResult& e) {
     return;
   }
   if (e.selector_class == kSelectorGroup) {
-    const int width = std::min(static_cast<int>(sym(e.single_variable).width),
-                               kGroupLabelBitsMax);
+    const int width = std::min(static_cast<int>(sym(e.single_variable).width), kGroupLabelBitsMax);
     level->label_min = 0;
     level->label_max = (int64_t{1} << width) - 1;
     return;
@@ -398,10 +404,10 @@ int compile_label(const char* list, int line) {
   }
   // A faulty value is reported and left out; the branch still begins, so that its statements
   // are not taken for the previous branch's.
-  int64_t values[kLabelListSize];
+  int64_t values[kLabelListMax];
   int count = 0;
   int result = 1;
-  for (const char* p = list; *p != '\0' && count < kLabelListSize;) {
+  for (const char* p = list; *p != '\0' && count < kLabelListMax;) {
     Constant c{};
     const int end = read_constant(p, &c);
     const bool constant = end == kConstComplete || end == kConstList;
@@ -435,7 +441,8 @@ int compile_label(const char* list, int line) {
     if (r == kE998) break;
   }
   if (entry.count > 0) {
-    node->labels = static_cast<int64_t*>(area_alloc(static_cast<long>(sizeof(int64_t)) * entry.count));
+    node->labels =
+        static_cast<int64_t*>(area_alloc(static_cast<long>(sizeof(int64_t)) * entry.count));
     if (node->labels == nullptr) return kFatal;
     std::memcpy(node->labels, entry.values, sizeof(int64_t) * static_cast<size_t>(entry.count));
   }

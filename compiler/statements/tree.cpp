@@ -133,8 +133,41 @@ void record_assignment(const SeqEntry* sequence, int variable) {
   }
 }
 
-int structure_counter() { return g_stmt.structure_number; }
-int statement_node_count() { return g_stmt.node_count; }
+void gather_operands(const SeqEntry* sequence) {
+  if (sequence == nullptr) return;
+  if (g_stmt.gather_serial == 0) g_stmt.gather_serial = 1;
+  for (const SeqEntry* e = sequence; e->code != 0 || e->flags != 0; ++e) {
+    if ((e->flags & kEntryVariable) == 0) continue;
+    const int v = e->code;
+    if (v < 0 || v >= kSymbolCapacity || g_stmt.gather_mark[v] == g_stmt.gather_serial) continue;
+    g_stmt.gather_mark[v] = g_stmt.gather_serial;
+    g_stmt.gathered[g_stmt.gathered_count++] = v;
+  }
+}
+
+void record_gathered(int variable) {
+  SymbolTable* t = symtab_current();
+  if (variable < 0 || variable >= t->count) return;
+  uint32_t* own = t->records[variable].assign_array;
+  const int own_words = own != nullptr ? t->assign_words : 0;
+  const int run_words = static_cast<int>(sizeof g_stmt.run_assignments / sizeof(uint32_t));
+  for (int i = 0; i < g_stmt.gathered_count; ++i) {
+    mark_read(own, own_words, g_stmt.gathered[i]);
+    mark_read(g_stmt.run_assignments, run_words, g_stmt.gathered[i]);
+  }
+}
+
+void clear_gathered() {
+  g_stmt.gathered_count = 0;
+  g_stmt.gather_serial++;
+}
+
+int structure_counter() {
+  return g_stmt.structure_number;
+}
+int statement_node_count() {
+  return g_stmt.node_count;
+}
 
 void statements_free_area() {
   AreaChunk* c = g_stmt.area;

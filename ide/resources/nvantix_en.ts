@@ -145,7 +145,7 @@
     </message>
     <message>
         <source>Ctrl+N</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Projekt öffnen</source>
@@ -153,7 +153,7 @@
     </message>
     <message>
         <source>Ctrl+O</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Neue Steuerung ...</source>
@@ -169,7 +169,7 @@
     </message>
     <message>
         <source>Ctrl+S</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Steuerung speichern unter ...</source>
@@ -181,7 +181,7 @@
     </message>
     <message>
         <source>Ctrl+W</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Drucken ...</source>
@@ -189,7 +189,7 @@
     </message>
     <message>
         <source>Ctrl+P</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Beenden</source>
@@ -197,7 +197,7 @@
     </message>
     <message>
         <source>Alt+F4</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Rückgängig</source>
@@ -205,7 +205,7 @@
     </message>
     <message>
         <source>Ctrl+Z</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Wiederherstellen</source>
@@ -213,7 +213,7 @@
     </message>
     <message>
         <source>Ctrl+Y</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Ausschneiden</source>
@@ -221,7 +221,7 @@
     </message>
     <message>
         <source>Ctrl+X</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Kopieren</source>
@@ -229,7 +229,7 @@
     </message>
     <message>
         <source>Ctrl+C</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Einfügen</source>
@@ -237,7 +237,7 @@
     </message>
     <message>
         <source>Ctrl+V</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Alles markieren</source>
@@ -245,7 +245,7 @@
     </message>
     <message>
         <source>Ctrl+A</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Suchen ...</source>
@@ -253,7 +253,7 @@
     </message>
     <message>
         <source>Ctrl+F</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Ersetzen</source>
@@ -261,19 +261,19 @@
     </message>
     <message>
         <source>Ctrl+H</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>F9</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>F10</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>F11</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Startet die Simulation eines Steuerungsprogramms</source>
@@ -281,7 +281,7 @@
     </message>
     <message>
         <source>Shift+F12</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Bibliotheksinhalt ...</source>
@@ -321,7 +321,7 @@
     </message>
     <message>
         <source>English</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Hilfe anzeigen</source>
@@ -329,11 +329,89 @@
     </message>
     <message>
         <source>Shift+F1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Über ...</source>
         <translation>About ...</translation>
+    </message>
+</context>
+<context>
+    <name>Searcher</name>
+    <message>
+        <source>Ersetzungen</source>
+        <translation>Replacements</translation>
+    </message>
+    <message>
+        <source>%1 Textstellen ersetzt!</source>
+        <translation>%1 matches replaced.</translation>
+    </message>
+</context>
+<context>
+    <name>SearchnReplace</name>
+    <message>
+        <source>Suchen und Ersetzen</source>
+        <translation>Find and replace</translation>
+    </message>
+    <message>
+        <source>Suchen</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>Ersetzen</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Suchtext</source>
+        <translation>Searching text</translation>
+    </message>
+    <message>
+        <source>Ersatztext</source>
+        <translation>Replace text</translation>
+    </message>
+    <message>
+        <source>Modus</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>normale Suche</source>
+        <translation>Normal search</translation>
+    </message>
+    <message>
+        <source>Reguläre Ausdrücke</source>
+        <translation>Regular expressions</translation>
+    </message>
+    <message>
+        <source>Richtung</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>Vorwärts</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>Rückwärts</source>
+        <translation>Backwards</translation>
+    </message>
+    <message>
+        <source>Groß-/Kleinschreibung</source>
+        <translation>Case sensitive</translation>
+    </message>
+    <message>
+        <source>Ganzes Wort</source>
+        <translation>Whole word</translation>
+    </message>
+    <message>
+        <source>nächstes Suchen</source>
+        <translation>Find next</translation>
+    </message>
+    <message>
+        <source>Alle Ersetzen</source>
+        <translation>Replace all</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -444,7 +522,7 @@ could not be moved.</translation>
     </message>
     <message>
         <source>Datei nicht gespeichert!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Änderungen nicht gespeichert.
@@ -625,7 +703,7 @@ could not be opened!</translation>
     </message>
     <message>
         <source>dd.MM.yyyy hh:mm</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Projektname:</source>
@@ -699,6 +777,18 @@ Create new project description.</translation>
     <message>
         <source>Steuerungen (%1):</source>
         <translation>PLCs (%1):</translation>
+    </message>
+    <message>
+        <source>Torvane VANTIX 5 Druckauftrag</source>
+        <translation>Torvane VANTIX 5 print job</translation>
+    </message>
+    <message>
+        <source>Dateiname:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>Datum:</source>
+        <translation>Date:</translation>
     </message>
 </context>
 </TS>

@@ -10,7 +10,7 @@
 #include "kdevice.h"
 #include "mywindow.h"
 #include "plc_types.h"
-#include "source_page.h"
+#include "codeeditor.h"
 #include "ui_mainwindow.h"
 
 namespace {
@@ -107,6 +107,7 @@ void mywindow::importInto(KDevice *dev, bool fromContextMenu)
     if (!dev || dev->isBusy())
         return;
     dev->setFlag(KDevice::FlagInProgress);
+    showQuestionSubject(dev);
     const QString chosen = m_dialogs.openFileName(this, tr("LQS-Text laden"), QString(), sourceFilter());
     if (!chosen.isEmpty()) {
         const QString path = QDir::toNativeSeparators(chosen);
@@ -131,7 +132,7 @@ void mywindow::importInto(KDevice *dev, bool fromContextMenu)
                     m_dialogs.warning(this, tr("LQS-Text speichern"),
                                       tr("FEHLER: Die ST-Datei\n\n >>> %1 <<<\n\nkonnte nicht geschrieben werden!")
                                           .arg(dev->sourcePath()));
-                if (SourcePage *page = dev->editor) {
+                if (CodeEditor *page = dev->editor) {
                     page->unsaved = false;
                     page->setPlainText(text);
                     ui->tabWidget->setTabText(ui->tabWidget->indexOf(page), tabTitle(dev));
@@ -156,6 +157,7 @@ void mywindow::renameDevice(KDevice *dev)
 {
     if (!dev)
         return;
+    showQuestionSubject(dev);
     const QString answer =
         m_dialogs.text(this, tr("Neuer Gerätename"), tr("Alter Name: ") + dev->name(), dev->name());
     if (answer.isEmpty() || answer == dev->name())
@@ -177,6 +179,7 @@ void mywindow::changeDeviceType(KDevice *dev, const QPoint &globalPos)
 {
     if (!dev)
         return;
+    showQuestionSubject(dev);
     QMenu menu;
     for (const QString &type : plc::typeList()) {
         QAction *a = menu.addAction(type);
@@ -204,7 +207,7 @@ void mywindow::changeDeviceType(KDevice *dev, const QPoint &globalPos)
 
 void mywindow::updateDevice(KDevice *dev)
 {
-    if (SourcePage *page = dev->editor) {
+    if (CodeEditor *page = dev->editor) {
         const QString text = KDevice::applyHeader(editorText(page), dev->name(), dev->plcType);
         page->setPlainText(text);
         dev->sourceText = text;
@@ -237,7 +240,7 @@ bool mywindow::saveSTDevice(KDevice *dev)
     const QString text = dev->editor ? editorText(dev->editor) : dev->sourceTextOrTemplate();
     if (!saveST(dev, text))
         return false;
-    if (SourcePage *page = dev->editor) {
+    if (CodeEditor *page = dev->editor) {
         page->unsaved = false;
         page->clearErrorMarks();
         page->moveCursor(QTextCursor::Start);
@@ -258,6 +261,7 @@ bool mywindow::saveST(KDevice *dev, const QString &text)
         dev->parse();
         const QString title = tr("LQS-Text speichern") + " (PLC_NAME: " + dev->name() +
                               " , PROGRAMM=" + dev->programName + ")";
+        showQuestionSubject(dev);
         path = m_dialogs.saveFileName(this, title, projectFolder(), sourceFilter());
         if (path.isEmpty()) {
             m_dialogs.warning(this, tr("LQS-Text speichern"),
@@ -287,6 +291,7 @@ bool mywindow::saveSTas(KDevice *dev)
     if (!dev)
         return false;
     const QString text = dev->editor ? editorText(dev->editor) : dev->sourceTextOrTemplate();
+    showQuestionSubject(dev);
     QString path = m_dialogs.saveFileName(this, tr("LQS-Text speichern"), projectFolder(), sourceFilter());
     if (path.isEmpty()) {
         m_dialogs.warning(this, tr("LQS-Text speichern"),
@@ -330,8 +335,9 @@ bool mywindow::refuseOtherControllersFile(const KDevice *dev, const QString &pat
 bool mywindow::saveChanges(KDevice *dev)
 {
     const QString cancelled = tr("Änderungen nicht gespeichert.\n\n") + tr("Der Vorgang wurde abgebrochen!");
-    SourcePage *page = dev->editor;
+    CodeEditor *page = dev->editor;
     if (page && page->unsaved) {
+        showQuestionSubject(dev);
         const auto answer = m_dialogs.question(
             this, tr("Struktuierter Text verändert"),
             tr("Sollen die Änderungen am Strukturierten Text gespeichert werden?"),
@@ -418,6 +424,7 @@ void mywindow::remDevice(KDevice *dev)
             return;  // its text could not be saved: the controller stays
     }
     if (!dev->sourcePath().isEmpty()) {
+        showQuestionSubject(dev);
         const auto answer = m_dialogs.question(
             this, tr("Steuerung löschen"),
             tr("Soll auch die ST-Datei aus dem Projektordner entfernt werden?") + "\n\n>>> " +
@@ -487,6 +494,7 @@ void mywindow::showItemMenu(QTreeWidgetItem *item, const QPoint &globalPos)
             add->addAction(type)->setData(type);
         menu.addSeparator();
         QAction *rename = menu.addAction(tr("Umbenennen"));
+        rename->setShortcut(QKeySequence(Qt::Key_F2));
         menu.addSeparator();
         QAction *info = menu.addAction(tr("Informationen"));
         QAction *chosen = m_dialogs.menuChoice(menu, globalPos);
@@ -518,6 +526,9 @@ void mywindow::showItemMenu(QTreeWidgetItem *item, const QPoint &globalPos)
     QAction *clean = menu.addAction(tr("Bereinigen"));
     menu.addSeparator();
     QAction *remove = menu.addAction(tr("Löschen"));
+    // The keys that do the same in the tree, shown beside the entries.
+    rename->setShortcut(QKeySequence(Qt::Key_F2));
+    remove->setShortcut(QKeySequence(QKeySequence::Delete));
     QAction *chosen = m_dialogs.menuChoice(menu, globalPos);
     if (chosen == import)
         importInto(dev, true);
@@ -526,5 +537,42 @@ void mywindow::showItemMenu(QTreeWidgetItem *item, const QPoint &globalPos)
     else if (chosen == clean)
         makeClean(dev);
     else if (chosen == remove)
+        remDevice(dev);
+}
+
+// ---- keyboard and questions --------------------------------------------------------------
+
+void mywindow::showQuestionSubject(KDevice *dev)
+{
+    if (!dev)
+        return;
+    if (ui->tW_project->currentItem() != dev)
+        ui->tW_project->setCurrentItem(dev);
+    dev->typeItem->setText(0, tr("Typ: ") + dev->plcType);
+}
+
+static KDevice *deviceOfItem(QTreeWidgetItem *item)
+{
+    for (; item; item = item->parent())
+        if (item->type() == KDevice::DeviceItemType)
+            return static_cast<KDevice *>(item);
+    return nullptr;
+}
+
+// F2: the project item renames the project, any item of a controller the controller.
+void mywindow::renameTreeItem(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    if (item->type() == KDevice::ProjectItemType)
+        renameProject();
+    else
+        renameDevice(deviceOfItem(item));
+}
+
+// Del: removes the controller of the item, with the questions of its context entry.
+void mywindow::removeTreeItem(QTreeWidgetItem *item)
+{
+    if (KDevice *dev = deviceOfItem(item))
         remDevice(dev);
 }

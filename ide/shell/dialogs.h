@@ -1,5 +1,6 @@
 // Every question the IDE puts to the user passes through Dialogs: message boxes, file
-// dialogs, text input and pop-up menus. The window uses QtDialogs; tests answer from a script.
+// dialogs, text input, pop-up menus and the print dialog. The window uses QtDialogs; tests
+// answer from a script.
 #pragma once
 
 #include <QMessageBox>
@@ -8,6 +9,7 @@
 
 class QAction;
 class QMenu;
+class QPrinter;
 class QWidget;
 
 class Dialogs {
@@ -35,6 +37,8 @@ public:
                          const QString &preset) = 0;
     // Pops the menu up at a global position; the chosen action or nullptr.
     virtual QAction *menuChoice(QMenu &menu, const QPoint &globalPos) = 0;
+    // The print dialog for the printer; true when the user chose to print.
+    virtual bool print(QWidget *parent, QPrinter &printer) = 0;
 };
 
 // Dialogs shown with the standard Qt dialogs.
@@ -53,4 +57,5 @@ public:
     QString text(QWidget *parent, const QString &title, const QString &label,
                  const QString &preset) override;
     QAction *menuChoice(QMenu &menu, const QPoint &globalPos) override;
+    bool print(QWidget *parent, QPrinter &printer) override;
 };

@@ -150,7 +150,8 @@ QString KDevice::makeTemplate() const
     t += "\n";
     t += "Last Update: " + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) + "\n";
     t += "\n";
-    t += "PROGRAM " + programName + " NN_Name\n";
+    // The program line names the program only, so that the template compiles as generated.
+    t += "PROGRAM " + programName + "\n";
     t += "\tPLC_NAME = \"" + name() + "\";\n";
     t += "\tPLC_TYPE = \"" + plcType + "\";\n";
     t += "\n\tVAR_COMM = TRUE;\n\tVAR_COMM_CYCLE = 200;\n\n\n";
@@ -167,7 +168,8 @@ QString KDevice::makeTemplate() const
 
 void KDevice::parse()
 {
-    QString text = sourceText;
+    // A controller without text shows the template: reading that keeps its program name.
+    QString text = sourceTextOrTemplate();
     text.remove(commentPattern());
 
     const QRegularExpressionMatch program = programPattern().match(text);

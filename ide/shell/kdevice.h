@@ -12,7 +12,7 @@
 #include "text_file.h"
 
 class KDevice;
-class SourcePage;
+class CodeEditor;
 
 // One variable this controller sends (output) or receives (input) on the network.
 struct NetVar {
@@ -55,7 +55,7 @@ public:
     QString programName;
     quint8 busy = 0;
     quint16 flags = 0;
-    SourcePage *editor = nullptr;
+    CodeEditor *editor = nullptr;
     TextFormat format;              // how the source file was encoded
     QTreeWidgetItem *typeItem = nullptr;
     QTreeWidgetItem *sourceItem = nullptr;

@@ -1,5 +1,6 @@
 // VantixIde: the IDE's entry point.
 #include <QApplication>
+#include <QSettings>
 #include <QTranslator>
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
@@ -25,8 +26,11 @@ int main(int argc, char *argv[])
     // Plug-ins are looked for beside the program, never in the current directory.
     QCoreApplication::addLibraryPath(installDir);
 
+    // The window's size, place and docks are kept in the user's settings between runs.
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Torvane"),
+                       QStringLiteral("VantixIde"));
     QtDialogs dialogs;
-    mywindow window({&dialogs, &appTranslator, &qtTranslator, installDir});
+    mywindow window({&dialogs, &appTranslator, &qtTranslator, installDir, &settings});
     window.show();
     return app.exec();
 }

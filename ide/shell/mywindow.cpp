@@ -1,17 +1,24 @@
-// Main window: construction, language switch, view actions, editor pages, process tree.
+// Main window: construction, language switch, layout and view actions, keyboard, process tree.
 #include "mywindow.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QScreen>
+#include <QSettings>
 #include <QTranslator>
 
+#include <functional>
+
+#include "action_icons.h"
+#include "codeeditor.h"
 #include "install_paths.h"
 #include "kdevice.h"
 #include "plc_types.h"
-#include "source_page.h"
 #include "ui_mainwindow.h"
 
 #ifndef VANTIX_GUI_VERSION
@@ -29,6 +36,17 @@ namespace {
 
 const QString processIconRed = QStringLiteral(":/Torvane/Images/TorvaneIcons/roterProzeskreis.png");
 const QString processIconGreen = QStringLiteral(":/Torvane/Images/TorvaneIcons/grünerProzeeskreis.png");
+
+// A window of this size shows the overview, the trees, the tool bars and the result views
+// without scrolling or cutting; a smaller screen gets most of its available area.
+constexpr QSize preferredWindowSize(1440, 900);
+constexpr qreal screenShare = 0.9;
+constexpr int projectDockShare = 3;  // the project tree gets three parts, the process tree one
+constexpr int bottomDockHeight = 180;
+constexpr int sideDockWidth = 250;
+constexpr int layoutVersion = 1;
+const QString geometryKey = QStringLiteral("window/geometry");
+const QString stateKey = QStringLiteral("window/state");
 
 // Index of the process-tree items.
 constexpr int processCompile = 0;
@@ -51,6 +69,7 @@ mywindow::mywindow(const ShellSetup &setup, QWidget *parent)
       m_dialogs(*setup.dialogs),
       m_appTranslator(setup.appTranslator),
       m_qtTranslator(setup.qtTranslator),
+      m_settings(setup.settings),
       m_installDir(setup.installDir)
 {
     initShellResources();
@@ -58,6 +77,8 @@ mywindow::mywindow(const ShellSetup &setup, QWidget *parent)
     // The overview page cannot be closed.
     ui->tabWidget->tabBar()->setTabButton(0, QTabBar::RightSide, nullptr);
     ui->tabWidget->tabBar()->setTabButton(0, QTabBar::LeftSide, nullptr);
+    // Closing the page shown shows the one before it.
+    ui->tabWidget->tabBar()->setSelectionBehaviorOnRemove(QTabBar::SelectLeftTab);
 
     ui->cB_devType->addItems(plc::typeList());
     setLanguage(QStringLiteral("Deutsch"));
@@ -68,10 +89,14 @@ mywindow::mywindow(const ShellSetup &setup, QWidget *parent)
     m_outputDetail = 1;
 
     addAction(ui->m_actionSimulate);  // in no menu, but its shortcut works
+    ui->dW_Bool->hide();
+    setToolBarIcons(ui, this);
+    fitNetTableHeaders();
+    restoreLayout();
     connectViewActions();
     connectActions();
+    connectKeyboard();
 
-    ui->dW_Bool->hide();
     m_currentEditor = nullptr;
     m_currentDevice = nullptr;
     setProjectActions(false);
@@ -176,6 +201,8 @@ void mywindow::showVersionSlot()
 
 // ---- closing the window ------------------------------------------------------------------
 
+// Every way out (the close box, "Beenden", Alt+F4, the desktop's logout) passes here: the
+// close question runs first, and Cancel keeps the window with everything in it.
 void mywindow::closeEvent(QCloseEvent *event)
 {
     if (projectItem()) {
@@ -185,7 +212,86 @@ void mywindow::closeEvent(QCloseEvent *event)
         }
         removeProject();
     }
+    closeSearch();
+    saveLayout();
     event->accept();
+}
+
+// ---- layout kept between runs ------------------------------------------------------------
+
+// The network table shares its width between its two columns and is never so narrow that
+// a column title is cut.
+void mywindow::fitNetTableHeaders()
+{
+    QTableWidget *table = ui->tW_TorvaneNetvars;
+    QHeaderView *header = table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    constexpr int titlePadding = 24;
+    int width = 2 * table->frameWidth() + table->verticalHeader()->sizeHint().width();
+    for (int i = 0; i < table->columnCount(); ++i)
+        if (const QTableWidgetItem *item = table->horizontalHeaderItem(i))
+            width += header->fontMetrics().horizontalAdvance(item->text()) + titlePadding;
+    table->setMinimumWidth(width);
+}
+
+void mywindow::restoreLayout()
+{
+    const QScreen *shown = screen();
+    const QSize available = shown ? shown->availableGeometry().size() : preferredWindowSize;
+    const QSize size = preferredWindowSize.boundedTo(available * screenShare);
+    resize(size);
+    resizeDocks({ui->dW_Project, ui->dW_Process},
+                {size.height() * projectDockShare / (projectDockShare + 1), size.height() / (projectDockShare + 1)},
+                Qt::Vertical);
+    resizeDocks({ui->dW_Output}, {bottomDockHeight}, Qt::Vertical);
+    resizeDocks({ui->dW_Project, ui->dW_TorvaneNet}, {sideDockWidth, sideDockWidth}, Qt::Horizontal);
+    if (!m_settings)
+        return;
+    restoreGeometry(m_settings->value(geometryKey).toByteArray());
+    restoreState(m_settings->value(stateKey).toByteArray(), layoutVersion);
+}
+
+void mywindow::saveLayout()
+{
+    if (!m_settings)
+        return;
+    m_settings->setValue(geometryKey, saveGeometry());
+    m_settings->setValue(stateKey, saveState(layoutVersion));
+    m_settings->sync();
+}
+
+// ---- keyboard ----------------------------------------------------------------------------
+
+void mywindow::connectKeyboard()
+{
+    // Keys of the trees act only while the tree has the focus: Del in the editor deletes text.
+    auto treeKey = [this](QTreeWidget *tree, const QList<QKeySequence> &keys,
+                          const std::function<void(QTreeWidgetItem *)> &handler) {
+        auto *action = new QAction(tree);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        tree->addAction(action);
+        connect(action, &QAction::triggered, this, [tree, handler] { handler(tree->currentItem()); });
+    };
+    const QList<QKeySequence> enter = {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
+    treeKey(ui->tW_project, {QKeySequence(Qt::Key_F2)}, [this](QTreeWidgetItem *i) { renameTreeItem(i); });
+    treeKey(ui->tW_project, {QKeySequence(QKeySequence::Delete)}, [this](QTreeWidgetItem *i) { removeTreeItem(i); });
+    treeKey(ui->tW_project, enter, [this](QTreeWidgetItem *i) { tW_project_doubleClicked(i, 0); });
+    treeKey(ui->tW_process, enter, [this](QTreeWidgetItem *i) { tW_process_doubleClicked(i, 0); });
+    ui->tW_project->installEventFilter(this);
+}
+
+// The context-menu key opens the menu of the current item, beside it.
+bool mywindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->tW_project && event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        if (QTreeWidgetItem *item = ui->tW_project->currentItem())
+            showItemMenu(item, ui->tW_project->viewport()->mapToGlobal(
+                                   ui->tW_project->visualItemRect(item).center()));
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---- actions and views -------------------------------------------------------------------
@@ -223,9 +329,11 @@ void mywindow::connectViewActions()
         if (on)
             ui->dW_Process->setFocus();
     });
+    // The network-variable table is filled by the result views; the action shows it.
     const DockAction raised[] = {{ui->m_actionPinout, ui->dW_Pinout},
                                  {ui->m_actionBoolFunction, ui->dW_Bool},
-                                 {ui->m_actionNetworkInfo, ui->dW_NetInfo}};
+                                 {ui->m_actionNetworkInfo, ui->dW_NetInfo},
+                                 {ui->m_actionTorvaneNetInfo, ui->dW_TorvaneNet}};
     for (const DockAction &d : raised)
         connect(d.action, &QAction::triggered, d.dock, [dock = d.dock] {
             dock->show();
@@ -233,10 +341,16 @@ void mywindow::connectViewActions()
         });
     const DockAction toggled[] = {{ui->m_actionOutputWindow, ui->dW_Output},
                                   {ui->m_actionErrorMessages, ui->dW_Errors}};
+    // Their check marks follow the docks too, so that the first use of either does what its
+    // mark promises, also after a compile has shown the error dock.
     for (const DockAction &d : toggled) {
-        d.action->setChecked(false);
-        connect(d.action, &QAction::triggered, d.dock,
-                [dock = d.dock] { dock->setVisible(!dock->isVisible()); });
+        d.action->setChecked(!d.dock->isHidden());
+        connect(d.dock, &QDockWidget::visibilityChanged, d.action, &QAction::setChecked);
+        connect(d.action, &QAction::triggered, d.dock, [dock = d.dock](bool on) {
+            dock->setVisible(on);
+            if (on)
+                dock->raise();  // also when it lay tabbed behind another dock
+        });
     }
 }
 
@@ -251,6 +365,8 @@ void mywindow::connectActions()
     connect(ui->m_actionOpenST, &QAction::triggered, this, &mywindow::addSTFileSlot);
     connect(ui->m_actionSaveST, &QAction::triggered, this, &mywindow::saveSTSlot);
     connect(ui->m_actionSaveSTas, &QAction::triggered, this, &mywindow::saveSTasSlot);
+    connect(ui->m_actionSearch, &QAction::triggered, this, &mywindow::searchSlot);
+    connect(ui->m_actionReplace, &QAction::triggered, this, &mywindow::replaceSlot);
     connect(ui->m_actionLang_de, &QAction::triggered, this, &mywindow::changelang_de);
     connect(ui->m_actionLang_en, &QAction::triggered, this, &mywindow::changelang_en);
     connect(ui->m_actionHelp, &QAction::triggered, this, &mywindow::showHelpSlot);
@@ -302,129 +418,6 @@ void mywindow::disconnectProjectSignals()
     for (const QMetaObject::Connection &c : std::as_const(m_projectConnections))
         disconnect(c);
     m_projectConnections.clear();
-}
-
-// ---- editor pages ------------------------------------------------------------------------
-
-QString mywindow::tabTitle(const KDevice *dev) const
-{
-    const QString file = dev->sourcePath().isEmpty() ? tr("*neu*") : dev->fileName();
-    QString title = dev->name() + ": " + file;
-    if (dev->editor && dev->editor->unsaved && !dev->sourcePath().isEmpty())
-        title += " *";
-    return title;
-}
-
-KDevice *mywindow::deviceOfPage(QWidget *page) const
-{
-    if (!page)
-        return nullptr;
-    for (KDevice *dev : m_devices)
-        if (dev->editor == page)
-            return dev;
-    return nullptr;
-}
-
-void mywindow::showCEditor(KDevice *dev)
-{
-    if (!dev)
-        return;
-    if (!dev->editor) {
-        auto *page = new SourcePage;
-        page->setPlainText(dev->sourceTextOrTemplate());
-        page->document()->setModified(false);
-        page->unsaved = dev->sourcePath().isEmpty();  // a new controller counts as changed
-        dev->editor = page;
-        ui->tabWidget->addTab(page, tabTitle(dev));
-        connect(page, &SourcePage::ChangedSig, this, [this, page] { STModifiedSlot(page); });
-    }
-    ui->tabWidget->setCurrentWidget(dev->editor);
-}
-
-void mywindow::STModifiedSlot(SourcePage *page)
-{
-    if (!page || page->unsaved)
-        return;
-    const int index = ui->tabWidget->indexOf(page);
-    if (index >= 0)
-        ui->tabWidget->setTabText(index, ui->tabWidget->tabText(index) + " *");
-    page->unsaved = true;
-}
-
-void mywindow::detachEditor(KDevice *dev)
-{
-    SourcePage *page = dev->editor;
-    if (!page)
-        return;
-    if (page == m_currentEditor) {
-        for (const QMetaObject::Connection &c : std::as_const(m_editConnections))
-            disconnect(c);
-        m_editConnections.clear();
-        m_currentEditor = nullptr;
-        setEditActions(false);
-    }
-    const int index = ui->tabWidget->indexOf(page);
-    if (index >= 0)
-        ui->tabWidget->removeTab(index);
-    dev->editor = nullptr;
-    delete page;
-}
-
-void mywindow::closePage(KDevice *dev)
-{
-    SourcePage *page = dev ? dev->editor : nullptr;
-    if (!page)
-        return;
-    if (page->unsaved || dev->hasFlag(KDevice::FlagChanged)) {
-        const auto answer = m_dialogs.question(
-            this, tr("ST schliessen"),
-            tr("Sollen die Änderungen am strukturierten Text gespeichert werden?"),
-            QMessageBox::Yes | QMessageBox::No);
-        // A failed save keeps the page open, so its text is not lost.
-        if (answer == QMessageBox::Yes && !saveST(dev, editorText(page)))
-            return;
-    }
-    if (!dev->sourcePath().isEmpty() && dev->load())
-        dev->parse();
-    detachEditor(dev);
-}
-
-void mywindow::tabW_closeRequestedSlot(int index)
-{
-    closePage(deviceOfPage(ui->tabWidget->widget(index)));
-}
-
-void mywindow::tabW_currentChangedSlot(int index)
-{
-    for (const QMetaObject::Connection &c : std::as_const(m_editConnections))
-        disconnect(c);
-    m_editConnections.clear();
-    m_currentEditor = nullptr;
-    setEditActions(false);
-    if (index < 0)
-        return;
-    KDevice *dev = deviceOfPage(ui->tabWidget->widget(index));
-    if (!dev)
-        return;
-    SourcePage *page = dev->editor;
-    m_currentEditor = page;
-    for (QAction *a : {ui->m_actionPaste, ui->m_actionSelectAll, ui->m_actionPrint,
-                       ui->m_actionSearch, ui->m_actionReplace})
-        a->setEnabled(true);
-    ui->m_actionUndo->setEnabled(page->document()->isUndoAvailable());
-    ui->m_actionRedo->setEnabled(page->document()->isRedoAvailable());
-    m_editConnections << connect(page, &QPlainTextEdit::copyAvailable, ui->m_actionCopy, &QAction::setEnabled)
-                      << connect(page, &QPlainTextEdit::copyAvailable, ui->m_actionCut, &QAction::setEnabled)
-                      << connect(page, &QPlainTextEdit::undoAvailable, ui->m_actionUndo, &QAction::setEnabled)
-                      << connect(page, &QPlainTextEdit::redoAvailable, ui->m_actionRedo, &QAction::setEnabled)
-                      << connect(ui->m_actionCopy, &QAction::triggered, page, &QPlainTextEdit::copy)
-                      << connect(ui->m_actionCut, &QAction::triggered, page, &QPlainTextEdit::cut)
-                      << connect(ui->m_actionPaste, &QAction::triggered, page, &QPlainTextEdit::paste)
-                      << connect(ui->m_actionUndo, &QAction::triggered, page, &QPlainTextEdit::undo)
-                      << connect(ui->m_actionRedo, &QAction::triggered, page, &QPlainTextEdit::redo)
-                      << connect(ui->m_actionSelectAll, &QAction::triggered, page, &QPlainTextEdit::selectAll);
-    ui->tW_project->setCurrentItem(dev);
-    tW_project_selectionSlot();
 }
 
 // ---- process tree ------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The IDE's main window: the project (a folder of controller sources), its controllers,
-// the language switch, and the views and actions of the form.
+// the language switch, the editor pages, and the views and actions of the form. The window
+// only hosts and wires: the editor, its colouring, search and printing live in ide/editor.
 #pragma once
 
 #include <QList>
@@ -14,9 +15,11 @@ namespace Ui {
 class MainWindow;
 }
 class KDevice;
+class QSettings;
 class QTranslator;
 class QTreeWidgetItem;
-class SourcePage;
+class CodeEditor;
+class Searcher;
 
 // What the window needs from the program that starts it.
 struct ShellSetup {
@@ -24,6 +27,7 @@ struct ShellSetup {
     QTranslator *appTranslator = nullptr;   // installed in the application, not owned
     QTranslator *qtTranslator = nullptr;    // installed in the application, not owned
     QString installDir;                     // directory of the IDE's executable
+    QSettings *settings = nullptr;          // window layout kept between runs; none: not kept
 };
 
 class mywindow : public QMainWindow {
@@ -44,6 +48,8 @@ public:
     const QString &simulatorPath() const { return m_simulatorPath; }
     int outputDetail() const { return m_outputDetail; }
     bool isEnglish() const;
+    CodeEditor *currentPage() const { return m_currentEditor; }
+    Searcher *searcher() const { return m_searcher; }
 
     // Project (folder model).
     bool cPS_saveProject();
@@ -66,6 +72,7 @@ public:
     void changeDeviceType(KDevice *dev, const QPoint &globalPos);
     void importInto(KDevice *dev, bool fromContextMenu);
     void showCEditor(KDevice *dev);
+    void updateSTViews(KDevice *dev);
     void closePage(KDevice *dev);
     void updateProcessItems(KDevice *dev);
     // Pops up the context menu of a project-tree item at a global position.
@@ -99,12 +106,18 @@ public slots:
     void saveSTSlot();
     void saveSTasSlot();
 
-    void STModifiedSlot(SourcePage *page);
+    void STModifiedSlot(CodeEditor *page);
     void tabW_closeRequestedSlot(int index);
     void tabW_currentChangedSlot(int index);
 
+    void searchSlot();
+    void replaceSlot();
+    void closeSearch();
+    void printFileSlot();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Tool runs of the process tree; the compile and fit steps hook in here.
     virtual void compileST(KDevice *dev);
     virtual void fitST(KDevice *dev);
@@ -113,6 +126,15 @@ private:
     QMessageBox::StandardButton askCloseProject();
     void connectActions();
     void connectViewActions();
+    void connectKeyboard();
+    void restoreLayout();
+    void fitNetTableHeaders();
+    void saveLayout();
+    void openSearch(int tab);
+    // Before a question about a controller: the tree shows it selected, with its type.
+    void showQuestionSubject(KDevice *dev);
+    void renameTreeItem(QTreeWidgetItem *item);
+    void removeTreeItem(QTreeWidgetItem *item);
     void setProjectActions(bool projectOpen);
     void setEditActions(bool enabled);
     void connectProjectSignals();
@@ -133,6 +155,7 @@ private:
     Dialogs &m_dialogs;
     QTranslator *m_appTranslator;
     QTranslator *m_qtTranslator;
+    QSettings *m_settings;
     QString m_installDir;
     QString m_compilerPath;
     QString m_simulatorPath;
@@ -142,7 +165,8 @@ private:
     TextFormat m_descFormat;             // encoding of the description file
     QList<KDevice *> m_devices;
     KDevice *m_currentDevice = nullptr;
-    SourcePage *m_currentEditor = nullptr;
+    CodeEditor *m_currentEditor = nullptr;
+    Searcher *m_searcher = nullptr;  // a child of the window while shown
     QList<QMetaObject::Connection> m_projectConnections;
     QList<QMetaObject::Connection> m_editConnections;
 };

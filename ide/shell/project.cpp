@@ -9,7 +9,7 @@
 #include "kdevice.h"
 #include "mywindow.h"
 #include "plc_types.h"
-#include "source_page.h"
+#include "codeeditor.h"
 #include "ui_mainwindow.h"
 
 namespace {

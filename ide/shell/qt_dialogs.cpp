@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QRegularExpression>
 
 void QtDialogs::warning(QWidget *parent, const QString &title, const QString &text)
@@ -70,4 +71,10 @@ QString QtDialogs::text(QWidget *parent, const QString &title, const QString &la
 QAction *QtDialogs::menuChoice(QMenu &menu, const QPoint &globalPos)
 {
     return menu.exec(globalPos);
+}
+
+bool QtDialogs::print(QWidget *parent, QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }

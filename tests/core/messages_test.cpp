@@ -21,7 +21,7 @@ class WriterTest : public testing::Test {
     dir_ = lumo_test::scratch_dir("writer");
     listing_ = dir_ + "/prog.err";
     ASSERT_TRUE(listing_open(listing_.c_str()));
-    g_msg.source_path = "/work/prog.lqs";
+    g_msg.source_path = "/plc/projects/prog.lqs";
   }
   std::string listing() {
     listing_close();
@@ -34,13 +34,13 @@ TEST_F(WriterTest, FirstMessageWithLineCarriesThePathHeader) {
   g_msg.language = 1;
   report_code(-1025, 12);
   report_code(-1025, 13);
-  EXPECT_EQ(listing(), "/work/prog.lqs:\nLine 12: E025  ';' missing\nLine 13: E025  ';' missing\n");
+  EXPECT_EQ(listing(), "/plc/projects/prog.lqs:\nLine 12: E025  ';' missing\nLine 13: E025  ';' missing\n");
   EXPECT_EQ(g_msg.counters[kCntErrors], 2);
 }
 
 TEST_F(WriterTest, GermanIsTheDefaultLanguage) {
   report_code(-1025, 3);
-  EXPECT_EQ(listing(), "/work/prog.lqs:\nZeile 3: E025  ';' fehlt\n");
+  EXPECT_EQ(listing(), "/plc/projects/prog.lqs:\nZeile 3: E025  ';' fehlt\n");
 }
 
 TEST_F(WriterTest, FirstMessageWithoutLineDropsTheHeader) {
@@ -64,14 +64,14 @@ TEST_F(WriterTest, CodeWithoutLineNumberKeepsThePathHeader) {
   report_code(-1805, -1);
   report_code(-1805, -1);
   report_code(-1025, 4);
-  EXPECT_EQ(listing(), "/work/prog.lqs:\nE805  Error while opening file.\n"
+  EXPECT_EQ(listing(), "/plc/projects/prog.lqs:\nE805  Error while opening file.\n"
                        "E805  Error while opening file.\nLine 4: E025  ';' missing\n");
 }
 
 TEST_F(WriterTest, UnknownCodeWithoutLineNumberKeepsThePathHeader) {
   g_msg.language = 1;
   report_code(-1999, -1);
-  EXPECT_EQ(listing(), "/work/prog.lqs:\nE999  Unknown error\n");
+  EXPECT_EQ(listing(), "/plc/projects/prog.lqs:\nE999  Unknown error\n");
 }
 
 TEST_F(WriterTest, NoHeaderWhenNoSourceIsNamed) {
@@ -86,7 +86,7 @@ TEST_F(WriterTest, PathFlagPrefixesMessagesWithoutLine) {
   g_msg.language = 1;
   report_code(kE901, -1);
   EXPECT_EQ(listing(),
-            "/work/prog.lqs, E901  Too many or severe errors in declaration part\n"
+            "/plc/projects/prog.lqs, E901  Too many or severe errors in declaration part\n"
             "Syntaxanalysis will not continue\n");
 }
 
@@ -97,7 +97,7 @@ TEST_F(WriterTest, DriverRecordsAreWrittenWithoutLineNumber) {
   report_code(kE901, 12);
   EXPECT_EQ(listing(),
             "W041  No PROGRAM Statement found\n"
-            "/work/prog.lqs, E901  Too many or severe errors in declaration part\n"
+            "/plc/projects/prog.lqs, E901  Too many or severe errors in declaration part\n"
             "Syntaxanalysis will not continue\n");
 }
 
@@ -111,7 +111,7 @@ TEST_F(WriterTest, ArgumentsFillThePlaceholders) {
   msg_arg("ignored");
   report_code(-1651, 4);
   EXPECT_EQ(listing(),
-            "/work/prog.lqs:\n"
+            "/plc/projects/prog.lqs:\n"
             "Line 2: E015  Identifier 'Motor' unknown or reserved keyword\n"
             "Line 3: E041  Label 7 for CASE is already used\n"
             "Line 4: E651  AD converter at port AD2 is already defined.\n");
@@ -161,7 +161,7 @@ TEST_F(WriterTest, UnknownCodeAndInfoCodes) {
   g_msg.language = 1;
   report_code(-1999, 3);
   report_code(-48002, 4);  // I codes: always without line, counted as warnings
-  EXPECT_EQ(listing(), "/work/prog.lqs:\nLine 3: E999  Unknown error\n"
+  EXPECT_EQ(listing(), "/plc/projects/prog.lqs:\nLine 3: E999  Unknown error\n"
                        "I2002  Info: RETAIN is no supported\n");
   EXPECT_EQ(g_msg.counters[kCntWarnings], 1);
 }

@@ -14,7 +14,7 @@
 #include "kdevice.h"
 #include "mywindow.h"
 #include "scripted_dialogs.h"
-#include "source_page.h"
+#include "codeeditor.h"
 #include "ui_mainwindow.h"
 
 struct IdeFixture {

@@ -1,19 +1,21 @@
 // Dialogs answered from a script: every question, file dialog, text input and menu takes the
-// next scripted answer; warnings need none and are only recorded. A call with no fitting
+// next scripted answer (the print dialog too: it prints into a PDF file); warnings need none and are only recorded. A call with no fitting
 // answer is recorded as a failure and answered as if cancelled.
 #pragma once
 
 #include <QAction>
 #include <QMenu>
+#include <QPrinter>
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 #include "dialogs.h"
 
 class ScriptedDialogs final : public Dialogs {
 public:
-    enum class Kind { Question, OpenFile, SaveFile, NewFolder, Text, Menu };
+    enum class Kind { Question, OpenFile, SaveFile, NewFolder, Text, Menu, Print };
 
     // ---- the script ----
     void answer(QMessageBox::StandardButton button) { m_script.push_back({Kind::Question, {}, button}); }
@@ -23,6 +25,8 @@ public:
     void text(const QString &answer) { m_script.push_back({Kind::Text, answer, {}}); }
     // Menu entry by its text; "Sub/Entry" picks inside a submenu; empty closes the menu.
     void menu(const QString &entryPath) { m_script.push_back({Kind::Menu, entryPath, {}}); }
+    // The print dialog accepted, printing into this PDF file; an empty path cancels it.
+    void printTo(const QString &pdfPath) { m_script.push_back({Kind::Print, pdfPath, {}}); }
 
     // ---- what happened ----
     QStringList warnings;    // "title | text"
@@ -30,6 +34,8 @@ public:
     QStringList titles;      // title of every file and text dialog
     QStringList menuTexts;   // entries of the last menu shown
     QStringList failures;
+    // Called while each question, file or text dialog and menu is "shown", with its title.
+    std::function<void(const QString &title)> onShown;
     bool scriptDone() const { return m_script.empty(); }
     void clear()
     {
@@ -109,6 +115,17 @@ public:
         return nullptr;
     }
 
+    bool print(QWidget *, QPrinter &printer) override
+    {
+        titles << QStringLiteral("print");
+        Step s;
+        if (!take(Kind::Print, QStringLiteral("print"), s) || s.value.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(s.value);
+        return true;
+    }
+
 private:
     struct Step {
         Kind kind;
@@ -117,6 +134,8 @@ private:
     };
     bool take(Kind kind, const QString &title, Step &out)
     {
+        if (onShown)
+            onShown(title);
         if (m_script.empty() || m_script.front().kind != kind) {
             failures << "unexpected dialog: " + title;
             return false;

@@ -38,7 +38,7 @@ class TestCheck : public QObject {
         const QStringList lines = {
             rule, "(* Generated ST-File by VANTIX 5     *)", rule, "",
             "Last Update: " + QDate::currentDate().toString("dd.MM.yyyy"), "",
-            "PROGRAM " + program + " NN_Name", "\tPLC_NAME = \"" + name + "\";", "\tPLC_TYPE = \"" + type + "\";",
+            "PROGRAM " + program, "\tPLC_NAME = \"" + name + "\";", "\tPLC_TYPE = \"" + type + "\";",
             "", "\tVAR_COMM = TRUE;", "\tVAR_COMM_CYCLE = 200;", "", "",
             rule, "(* *** generated list of variables *** *)", rule,
             "(* local *)", "VAR_INPUT", "\tEINGANG;", "END_VAR;", "",
@@ -112,7 +112,7 @@ private slots:
                  expectedTemplate("neu", "Presse", "KQ4P"));
         QCOMPARE(second->name(), QString("Presse"));
         QCOMPARE(second->plcType, QString("KQ4P"));
-        QCOMPARE(second->programName, QString("neu NN_Name"));
+        QCOMPARE(second->programName, QString("neu"));
         QVERIFY(!second->hasFlag(KDevice::FlagChanged));
         QCOMPARE(f->ui()->tabWidget->tabText(f->ui()->tabWidget->indexOf(second->editor)),
                  QString("Presse: zweite.lqs"));
@@ -725,7 +725,7 @@ private slots:
         f->window->add_newDeviceSlot();
         KDevice *dev = f->device(0);
         QCOMPARE(dev->programName, QString("New"));
-        QVERIFY(dev->makeTemplate().contains("\nPROGRAM New NN_Name\n"));
+        QVERIFY(dev->makeTemplate().contains("\nPROGRAM New\n"));
         f->dialogs.saveFile(QString());
         QVERIFY(!f->window->saveSTas(dev));
         QCOMPARE(f->dialogs.warnings, QStringList{"Save LQS text | ERROR: No file has been selected yet. "

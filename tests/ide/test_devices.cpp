@@ -125,11 +125,11 @@ private slots:
         KDevice *dev = f->device(0);
         const QString t = dev->makeTemplate();
         QVERIFY(t.startsWith("(* *********************************** *)\n(* Generated ST-File by VANTIX 5     *)\n"));
-        QVERIFY(t.contains("\nPROGRAM neu NN_Name\n\tPLC_NAME = \"SPS_01\";\n\tPLC_TYPE = \"KQ3\";\n\n\tVAR_COMM = TRUE;\n"));
+        QVERIFY(t.contains("\nPROGRAM neu\n\tPLC_NAME = \"SPS_01\";\n\tPLC_TYPE = \"KQ3\";\n\n\tVAR_COMM = TRUE;\n"));
         QVERIFY(t.endsWith("AUSGANG := EINGANG;\n\nEND_PROGRAM;\n"));
         dev->sourceText = t;
         dev->parse();
-        QCOMPARE(dev->programName, QString("neu NN_Name"));
+        QCOMPARE(dev->programName, QString("neu"));
         QVERIFY(dev->outputs.empty() && dev->inputs.empty());
     }
 
@@ -142,7 +142,7 @@ private slots:
         const QStringList expected = {
             rule, "(* Generated ST-File by VANTIX 5     *)", rule, "",
             "Last Update: " + QDate::currentDate().toString("dd.MM.yyyy"), "",
-            "PROGRAM neu NN_Name", "\tPLC_NAME = \"SPS_01\";", "\tPLC_TYPE = \"KQ3\";",
+            "PROGRAM neu", "\tPLC_NAME = \"SPS_01\";", "\tPLC_TYPE = \"KQ3\";",
             "", "\tVAR_COMM = TRUE;", "\tVAR_COMM_CYCLE = 200;", "", "",
             rule, "(* *** generated list of variables *** *)", rule,
             "(* local *)", "VAR_INPUT", "\tEINGANG;", "END_VAR;", "",
@@ -227,7 +227,7 @@ private slots:
         QVERIFY(dev->editor->unsaved);
         f->dialogs.saveFile(f->path("p/motor"));
         QVERIFY(f->window->saveSTDevice(dev));
-        QCOMPARE(f->dialogs.titles.last(), QString("LQS-Text speichern (PLC_NAME: SPS_01 , PROGRAMM=neu NN_Name)"));
+        QCOMPARE(f->dialogs.titles.last(), QString("LQS-Text speichern (PLC_NAME: SPS_01 , PROGRAMM=neu)"));
         QCOMPARE(dev->sourcePath(), QDir::toNativeSeparators(f->path("p/motor.lqs")));
         QVERIFY(IdeFixture::readFile(f->path("p/motor.lqs")).contains("PLC_NAME = \"SPS_01\";"));
         QCOMPARE(f->ui()->tabWidget->tabText(1), QString("SPS_01: motor.lqs"));

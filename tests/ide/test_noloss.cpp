@@ -1,13 +1,15 @@
 // No typed text is lost: sequences a user goes through, each ending with every typed piece
 // either in a file on disk or still in an open editor page.
 #include "ide_fixture.h"
+#include "searcher.h"
+#include "ui_searchnreplace.h"
 
 class TestNoLoss : public QObject {
     Q_OBJECT
     std::unique_ptr<IdeFixture> f;
 
     // Types the text at the end of the page, as the keyboard would.
-    static void type(SourcePage *page, const QString &text)
+    static void type(CodeEditor *page, const QString &text)
     {
         QTextCursor c = page->textCursor();
         c.movePosition(QTextCursor::End);
@@ -563,6 +565,30 @@ private slots:
         const QString disk = QString::fromUtf8(IdeFixture::readFile(f->path("p/a.lqs")));
         QVERIFY(disk.contains("(* eins *)(* zwei *)"));
         QVERIFY(disk.contains("PLC_NAME = \"Motor\";"));
+    }
+
+    // Typing, Replace All, a print and "Beenden" answered Cancel keep the page as it is; the
+    // second "Beenden" with Save All writes it and ends.
+    void editReplacePrintExit()
+    {
+        openWithSources({"a"});
+        editedDevice(0, "(* eins *)");
+        f->ui()->m_actionReplace->trigger();
+        Ui::SearchnReplace *d = f->window->searcher()->form();
+        d->lE_searchText->setText("eins");
+        d->lE_replaceText->setText("zwei");
+        d->pB_replaceAll->click();
+        f->dialogs.printTo(f->path("druck.pdf"));
+        f->ui()->m_actionPrint->trigger();
+        f->dialogs.answer(QMessageBox::Cancel);
+        f->ui()->m_actionExit->trigger();
+        QVERIFY(f->window->projectItem());
+        QVERIFY(inOpenEditor("(* zwei *)"));
+        QVERIFY(f->window->searcher());
+        f->dialogs.answer(QMessageBox::SaveAll);
+        f->ui()->m_actionExit->trigger();
+        QVERIFY(!f->window->projectItem());
+        QVERIFY(inFile(f->path("p/a.lqs"), "(* zwei *)"));
     }
 };
 

@@ -1,5 +1,6 @@
 // Main window: start-up in German, the language switch, layout and view actions, tool paths.
 #include <QDirIterator>
+#include <QScreen>
 #include <QResource>
 #include <QXmlStreamReader>
 
@@ -45,7 +46,9 @@ private slots:
     void startsInGerman()
     {
         QCOMPARE(f->window->windowTitle(), QString("VANTIX 5"));
-        QCOMPARE(f->window->size(), QSize(976, 600));
+        // Large enough for the layout, but never beyond the screen.
+        const QSize available = f->window->screen()->availableGeometry().size();
+        QCOMPARE(f->window->size(), QSize(1440, 900).boundedTo(available * 0.9));
         QVERIFY(f->ui()->m_actionLang_de->isChecked() && !f->ui()->m_actionLang_en->isChecked());
         QVERIFY(QFile::exists(":/lang/Language/nvantix_de.qm"));
         QVERIFY(QFile::exists(":/lang/Language/nvantix_en.qm"));
@@ -164,10 +167,16 @@ private slots:
         QVERIFY(f->ui()->dW_Project->isVisible());
         f->ui()->m_actionProzessleiste->trigger();
         QVERIFY(f->ui()->tBar_Process->isHidden());
-        QVERIFY(!f->ui()->m_actionOutputWindow->isChecked());
-        const bool outputShown = f->ui()->dW_Output->isVisible();
+        // The output and error actions follow their docks like the others.
+        QVERIFY(f->ui()->dW_Output->isVisible());
+        QVERIFY(f->ui()->m_actionOutputWindow->isChecked());
         f->ui()->m_actionOutputWindow->trigger();
-        QCOMPARE(f->ui()->dW_Output->isVisible(), !outputShown);
+        QVERIFY(!f->ui()->dW_Output->isVisible());
+        QVERIFY(!f->ui()->m_actionOutputWindow->isChecked());
+        f->ui()->dW_Errors->show();  // as a failed compile does
+        QVERIFY(f->ui()->m_actionErrorMessages->isChecked());
+        f->ui()->m_actionErrorMessages->trigger();
+        QVERIFY(f->ui()->dW_Errors->isHidden());
         QCOMPARE(f->window->dockWidgetArea(f->ui()->dW_TorvaneNet), Qt::RightDockWidgetArea);
         QCOMPARE(f->window->dockWidgetArea(f->ui()->dW_Errors), Qt::BottomDockWidgetArea);
         QCOMPARE(f->window->toolBarArea(f->ui()->tBar_views), Qt::TopToolBarArea);
@@ -188,15 +197,16 @@ private slots:
         QVERIFY(!t.load(":/lang/Language/qtbase_en"));
     }
 
-    // Every message box, file dialog, text input and menu goes through Dialogs, so that the
-    // tests can answer it: no IDE source outside the Qt implementation opens one directly.
+    // Every message box, file dialog, text input, menu and print dialog goes through Dialogs,
+    // so that the tests can answer it: no IDE source outside the Qt implementation opens one
+    // directly.
     void noDialogBypassesTheInterface()
     {
         const QRegularExpression direct(
             R"(QMessageBox::(warning|information|question|critical|about\w*)\s*\()"
             R"(|Q(FileDialog|InputDialog)::get\w+\s*\()"
-            R"(|\bQ(MessageBox|FileDialog|InputDialog)\s+\w+\s*[({;])"
-            R"(|\bnew\s+Q(MessageBox|FileDialog|InputDialog)\b)"
+            R"(|\bQ(MessageBox|FileDialog|InputDialog|PrintDialog)\s+\w+\s*[({;])"
+            R"(|\bnew\s+Q(MessageBox|FileDialog|InputDialog|PrintDialog)\b)"
             R"(|\b(menu|\w*Menu)\w*\s*(\.|->)\s*(exec|popup)\s*\()");
         QDirIterator it(VANTIX_IDE_DIR, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
         int files = 0;

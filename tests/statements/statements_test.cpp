@@ -3,6 +3,7 @@
 // check.
 #include <string>
 
+#include "statements/expr.h"
 #include "stmt_fixture.h"
 
 namespace {
@@ -106,8 +107,7 @@ const StateCase kStateCases[] = {
     {"IF a THEN\nx := 1;\nELSE\nIF b THEN\nx := 2;\nELSE\nx := 3;\nEND_IF;\nEND_IF;", "x",
      lumo::kStateComplete},
     // A first assignment in a nested ELSE is recorded, not left unassigned.
-    {"IF a THEN\nIF b THEN\ny := 1;\nELSE\nx := 2;\nEND_IF;\nEND_IF;", "x",
-     lumo::kStateElseBranch},
+    {"IF a THEN\nIF b THEN\ny := 1;\nELSE\nx := 2;\nEND_IF;\nEND_IF;", "x", lumo::kStateElseBranch},
     {"CASE x OF\n1: y := 1;\nEND_CASE;", "x", lumo::kStateNone},
 };
 
@@ -155,12 +155,18 @@ TEST_F(StmtTest, RightSideSequenceIsFullyBracketed) {
   ASSERT_NE(nullptr, n->value);
   std::string shape;
   for (const lumo::SeqEntry* e = n->value; e->code != 0 || e->flags != 0; ++e) {
-    if (e->flags & lumo::kEntryVariable) shape += "v";
-    else if (e->flags & lumo::kEntryConstant) shape += std::to_string(e->code);
-    else if (e->code == 28) shape += "(";
-    else if (e->code == 29) shape += ")";
-    else if (e->code == 13) shape += "+";
-    else if (e->code == 15) shape += "*";
+    if (e->flags & lumo::kEntryVariable)
+      shape += "v";
+    else if (e->flags & lumo::kEntryConstant)
+      shape += std::to_string(e->code);
+    else if (e->code == 28)
+      shape += "(";
+    else if (e->code == 29)
+      shape += ")";
+    else if (e->code == 13)
+      shape += "+";
+    else if (e->code == 15)
+      shape += "*";
   }
   EXPECT_EQ("((v+(v*2)))", shape);
   EXPECT_EQ(1, root->assigned_count);
@@ -227,5 +233,130 @@ TEST_F(StmtTest, ConfigurationPassHandsOnlyConfigurationStatementsToItsHook) {
   };
   lumo::set_statement_hooks(standins);
 }
+
+}  // namespace
+
+namespace {
+
+// The sequence as text: names, values, operator spellings (logical forms in lower case, a
+// negation as "neg", bit-select brackets as "[ ]"), without the start marker.
+std::string sequence_text(const lumo::SeqEntry* e) {
+  std::string out;
+  for (; e->code != 0 || e->flags != 0; ++e) {
+    std::string item;
+    if (e->flags & lumo::kEntryVariable) {
+      item = lumo::sym(e->code).name;
+    } else if (e->flags & lumo::kEntryConstant) {
+      item = std::to_string(e->code);
+    } else {
+      switch (e->code) {
+        case 1:
+          item = "OR";
+          break;
+        case 2:
+          item = "XOR";
+          break;
+        case 3:
+          item = "AND";
+          break;
+        case 4:
+          item = "NOT";
+          break;
+        case 5:
+          item = "=";
+          break;
+        case 6:
+          item = "<>";
+          break;
+        case 7:
+          item = "<";
+          break;
+        case 9:
+          item = ">";
+          break;
+        case 13:
+          item = "+";
+          break;
+        case 14:
+          item = "-";
+          break;
+        case 15:
+          item = "*";
+          break;
+        case 16:
+          item = "/";
+          break;
+        case 17:
+          item = "MOD";
+          break;
+        case 25:
+          item = "neg";
+          break;
+        case 28:
+          item = "(";
+          break;
+        case 29:
+          item = ")";
+          break;
+        case 32:
+          item = "[";
+          break;
+        case 33:
+          item = "]";
+          break;
+        case 37:
+          item = "or";
+          break;
+        case 38:
+          item = "xor";
+          break;
+        case 39:
+          item = "and";
+          break;
+        case 40:
+          item = "not";
+          break;
+        default:
+          continue;  // the start marker
+      }
+    }
+    out += (out.empty() ? "" : " ") + item;
+  }
+  return out;
+}
+
+struct ShapeCase {
+  int kind;            // lumo::ExprKind
+  const char* target;  // assigned variable, or null for a condition
+  const char* text;    // the statement text, tokens separated by blanks
+  const char* shape;
+};
+
+const ShapeCase kShapes[] = {
+    {lumo::kExprAssignment, "y", "x + x * 2 ", "( ( x + ( x * 2 ) ) )"},
+    {lumo::kExprAssignment, "y", "x - y - 1 ", "( ( ( x - y ) - 1 ) )"},
+    {lumo::kExprAssignment, "y", "( x - y ) MOD - 3 ", "( ( ( x - y ) MOD -3 ) )"},
+    {lumo::kExprAssignment, "y", "- x / 2 ", "( ( ( neg x ) / 2 ) )"},
+    {lumo::kExprAssignment, "k", "a OR b AND NOT t XOR k ",
+     "( ( a OR ( ( b AND ( NOT t ) ) XOR k ) ) )"},
+    {lumo::kExprAssignment, "k", "v ( 3 ) ", "( v [ 3 ] )"},
+    {lumo::kExprAssignment, "k", "x = 5 ", "( ( x = 5 ) )"},
+    {lumo::kExprCondition, nullptr, "x > 1 AND a OR NOT ( y <> 2 ) ",
+     "( ( ( ( x > 1 ) and a ) or ( not ( y <> 2 ) ) ) )"},
+    {lumo::kExprCondition, nullptr, "a AND b ", "( ( a AND b ) )"},
+};
+
+class Shapes : public StmtTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(Shapes, OperationsAreBracketedByPrecedence) {
+  run(kDecls, "");
+  const ShapeCase& c = GetParam();
+  const int target = c.target ? lumo::find_symbol(c.target) : lumo::kTargetCondition;
+  lumo::ExprResult r{};
+  ASSERT_NE(0, lumo::compile_expression(c.kind, 1, target, c.text, &r)) << listing();
+  EXPECT_EQ(c.shape, sequence_text(lumo::expression_sequence())) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Expressions, Shapes, ::testing::ValuesIn(kShapes));
 
 }  // namespace

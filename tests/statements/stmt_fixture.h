@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../declarations/decl_fixture.h"
+#include "core/message_codes.h"
 #include "statements/statements.h"
 
 class StmtTest : public DeclTest {
@@ -40,8 +41,10 @@ class StmtTest : public DeclTest {
       lumo::peek_word(word, sizeof word, 20);
       if (std::strcmp(word, "END_PROGRAM") == 0) {
         lumo::next_word(word, sizeof word, 20);
-        if (lumo::open_structure() == lumo::kIfOpen) lumo::report_code(-1032, lumo::current_line() - 1);
-        if (lumo::open_structure() == lumo::kCaseOpen) lumo::report_code(-1034, lumo::current_line() - 1);
+        if (lumo::open_structure() == lumo::kIfOpen)
+          lumo::report_code(lumo::kE032, lumo::current_line() - 1);
+        if (lumo::open_structure() == lumo::kCaseOpen)
+          lumo::report_code(lumo::kE034, lumo::current_line() - 1);
         break;
       }
       EXPECT_NE(lumo::kFatal, lumo::compile_statement(0));
