@@ -84,6 +84,8 @@ void check_instance_parameters();
 // The FUNCTION of the program's table named `name` while a unit's table is current (a unit body
 // calls the program's functions), else 0.
 int program_function_index(const char* name);
+// Whether `word` names a FUNCTION callable here.
+bool is_function_name(const char* word);
 
 // After the name of the FUNCTION `function` (an index of the program's table) in an expression:
 // reads its argument list from the expression's tokens. Answers the call's term, or -1 after a

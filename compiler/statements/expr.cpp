@@ -250,8 +250,10 @@ int parse_operand() {
     }
     result = new_term(kXParen);
     if (result >= 0) x.nodes[result].left = inner;
-  } else if (binary_operator(token) != nullptr || is_token(token, ")") || is_token(token, ",")) {
-    report_at(kE000, x.line);  // an operator where an operand is expected
+  } else if ((binary_operator(token) != nullptr && !is_function_name(token)) ||
+             is_token(token, ")") || is_token(token, ",")) {
+    // An operator where an operand is expected; a FUNCTION spelt like one (DIV) is a call.
+    report_at(kE000, x.line);
   } else {
     result = parse_word_operand(token);
   }

@@ -191,6 +191,12 @@ int program_function_index(const char* name) {
   return cls == kClsFunction || cls == kClsLibFunction ? index : 0;
 }
 
+bool is_function_name(const char* word) {
+  int function = 0;
+  find_variable(word, &function);
+  return function != 0;
+}
+
 // call := function-name '(' argument { ',' argument } ')'
 int parse_function_call(int function) {
   ExprScratch& x = X();
