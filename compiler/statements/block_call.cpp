@@ -54,6 +54,9 @@ bool split_tokens(const char* text) {
   for (;;) {
     while (*p == ' ') *p++ = '\0';
     if (*p == '\0') return true;
+    if (g_calls.token_count >= static_cast<int>(sizeof g_calls.tokens / sizeof g_calls.tokens[0])) {
+      return false;
+    }
     g_calls.tokens[g_calls.token_count++] = p;
     while (*p && *p != ' ') ++p;
   }
@@ -195,8 +198,11 @@ bool read_value(BlockCall* c, int local) {
     char text[kConstantDigitsMax + 2];
     std::snprintf(text, sizeof text, "%s%s", negative ? "-" : "", token);
     if (!check_constant(*c, parameter, local, text, value)) return false;
-    return put(c, static_cast<int32_t>(value),
-               kEntryConstant | type_kind_word(type_code(parameter), parameter.width));
+    if (!put(c, static_cast<int32_t>(value),
+             kEntryConstant | type_kind_word(type_code(parameter), parameter.width))) {
+      return report_at(kE003, c->line), false;
+    }
+    return true;
   }
   if (end != kConstNone || negative) return report_at(kE142, c->line), false;
   if (is_keyword_word(token)) return report_at(kE000, c->line), false;
@@ -205,7 +211,10 @@ bool read_value(BlockCall* c, int local) {
   if (function != 0) return report_parameter(kE752, parameter, c->line), false;
   if (variable < 0) return report_name_at(kE015, token, c->line), false;
   if (!check_variable(c, parameter, variable)) return false;
-  return put(c, variable, kEntryVariable | variable_kind_word(variable));
+  if (!put(c, variable, kEntryVariable | variable_kind_word(variable))) {
+    return report_at(kE003, c->line), false;
+  }
+  return true;
 }
 
 // item := parameter ':=' value

@@ -201,9 +201,14 @@ bool is_function_name(const char* word) {
 int parse_function_call(int function) {
   ExprScratch& x = X();
   const int line = x.line;
-  mark_called(function, line);
   const UnitNode* unit = unit_of_symbol(function);
   if (unit == nullptr) return report_at(kUnknownErrorCode, line), -1;
+  // A FUNCTION of the source is known with its inputs once its body has been read: a body can
+  // call only the functions above it.
+  if (!unit->from_library && !unit->body_read) {
+    return report_name_at(kE110, program_symbol(function).name, line), -1;
+  }
+  mark_called(function, line);
   if (!is_token(take_token(), "(")) return report_at(kE000, line), -1;
   if (++x.depth > kExprDepthMax) return report_at(kE003, line), -1;
   const int call = new_call_term(kXCall);
