@@ -11,7 +11,6 @@
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "reader/operators.h"
-#include "statements/calls.h"
 #include "statements/statements_internal.h"
 #include "synthesis/registers.h"
 
@@ -39,6 +38,11 @@ int structure_of(const Symbol& s) {
   return static_cast<int>((s.state & kStructureBits) >> kStructureShift);
 }
 
+bool is_branch_state(int state) {
+  return state == kStateNone || state == kStateIfBranch || state == kStateCaseBranch ||
+         state == kStateElseBranch;
+}
+
 // The left side must be writable: E075, E076. True when it is.
 bool check_writable(int variable, int line) {
   const Symbol& s = sym(variable);
@@ -47,15 +51,14 @@ bool check_writable(int variable, int line) {
   return true;
 }
 
-// The right side must suit the variable: a numeric variable takes any numeric value (its width
-// and sign were checked by the expression compiler), a bit a bit or a Boolean, a bit group a
-// number, a bit or a bit group.
+// The right side must suit the variable: its width and sign were checked against the variable
+// by the expression compiler, so any value suits a variable of a data type; only the Boolean of
+// a comparison has no number and suits a single bit alone.
 bool types_suit(int variable, int mask) {
   const int target = variable_type_mask(variable);
-  if (target & kMaskNumeric) return (mask & kMaskNumeric) != 0;
-  if (target == kMaskBit) return (mask & (kMaskBit | kMaskBoolean)) != 0;
-  if (target == kMaskBitGroup) return (mask & (kMaskBit | kMaskNumeric | kMaskBitGroup)) != 0;
-  return false;
+  if (target == 0) return false;
+  if (mask == kMaskBoolean) return target == kMaskBit;
+  return true;
 }
 
 // The single-assignment rules on the variable's state word (E122, E123, E124). True when the
@@ -68,9 +71,11 @@ bool check_single_assignment(int variable, int line) {
   if (state == kStateMemberAssigned) return report_name_at(kE124, s.name, line), false;
   if (g_stmt.level == 0) {
     if (state != kStateNone || number != 0) return report_name_at(kE122, s.name, line), false;
-  } else if (state == kStateComplete || state == kStateBlockOutput ||
-             (number != 0 && number != g_stmt.structure_number) ||
+  } else if (!is_branch_state(state) || (number != 0 && number != g_stmt.structure_number) ||
              assigned_in_open_branch(variable)) {
+    // Inside a structure only a variable unassigned so far, or assigned in another branch of
+    // this structure, may be assigned: a complete one, one bound elsewhere, one of an earlier
+    // structure, or one of the open branches is assigned already.
     return report_name_at(kE122, s.name, line), false;
   }
   const uint32_t link = s.alias_link;

@@ -2,6 +2,7 @@
 // the module's run state, hooks and word helpers.
 #include <cstring>
 
+#include "core/chars.h"
 #include "core/codes.h"
 #include "core/log.h"
 #include "core/message_codes.h"
@@ -21,8 +22,7 @@ void statements_free_area();
 
 namespace {
 
-// ---- hooks and their stand-ins
-// --------------------------------------------------------------------
+// ---- hooks and their stand-ins --------------------------------------------------------------
 
 // Stands in for the block call of a statement: steps over it.
 int standin_block_call(int) {
@@ -56,8 +56,7 @@ const char* const kBooleanWords[] = {"TRUE", "FALSE", "HIGH", "LOW"};
 const char* const kStructureWords[] = {"IF",   "ELSIF",    "ELSE",       "END_IF",
                                        "CASE", "END_CASE", "END_PROGRAM"};
 
-// ---- the configuration setting
-// ----------------------------------------------------------------------
+// ---- the configuration setting --------------------------------------------------------------
 
 bool may_start_label(int c);
 
@@ -106,8 +105,7 @@ int configuration_step() {
   return 1;
 }
 
-// ---- the statement text
-// --------------------------------------------------------------------------------
+// ---- the statement text ---------------------------------------------------------------------
 
 bool append_text(char* text, int size, int* length, const char* token) {
   const int n = static_cast<int>(std::strlen(token));
@@ -125,7 +123,12 @@ bool join_member(char* word, int size) {
   read_char();  // '.'
   char member[kWordLimitMember + 2];
   if (read_word(member, sizeof member, kWordLimitMember, kWordNames) != kWordRead) return false;
-  if (peek_char() == '.') return report_code(kE000, current_line()), false;
+  if (peek_char() == '.') {
+    // A second member: reported once, the rest of the name passed over.
+    report_code(kE000, current_line());
+    for (int c = peek_char(); c == '.' || c == '_' || is_alnum(c); c = peek_char()) read_char();
+    return false;
+  }
   const size_t used = std::strlen(word);
   std::snprintf(word + used, static_cast<size_t>(size) - used, ".%s", member);
   replace_qualified_name(word, size);
@@ -135,7 +138,7 @@ bool join_member(char* word, int size) {
 // A label list begins with a constant: a digit, a sign, or one of the Boolean words. Other
 // statements are not read twice.
 bool may_start_label(int c) {
-  if ((c >= '0' && c <= '9') || c == '+' || c == '-') return true;
+  if (is_digit(c) || c == '+' || c == '-') return true;
   if (c != 'T' && c != 'F' && c != 'H' && c != 'L') return false;
   char word[kWordLimitStatement + 2];
   if (peek_word(word, sizeof word, kWordLimitStatement) != kWordRead) return false;
@@ -180,16 +183,17 @@ int find_variable(const char* name, int* function) {
   SymbolTable* t = symtab_current();
   // Record 0 of a unit's table (a FUNCTION's result) is found by name here, as find_symbol
   // never answers it.
-  int index = find_symbol(name);
-  const bool result_record =
-      t->first_user == 0 && t->count > 0 && names_equal(t->records[0].name, name) == 0;
-  if (result_record) index = 0;
-  // find_symbol answers 0 for no record, which in a unit's table is record 0 as well.
-  if ((index == 0 && !result_record) || index < t->first_user) {
-    // A unit body calls the FUNCTIONs of the program's table.
-    if (function != nullptr) *function = program_function_index(name);
-    return -1;
+  const int index = find_symbol(name);  // 0 when none
+  if (index == 0) {
+    const bool first_record =
+        t->first_user == 0 && t->count > 0 && names_equal(t->records[0].name, name) == 0;
+    if (!first_record) {
+      // A unit body calls the FUNCTIONs of the program's table.
+      if (function != nullptr) *function = program_function_index(name);
+      return -1;
+    }
   }
+  if (index < t->first_user) return -1;
   const int cls = t->records[index].cls;
   if (cls == kClsFunction || cls == kClsLibFunction) {
     if (function != nullptr) *function = index;

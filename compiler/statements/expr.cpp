@@ -2,8 +2,10 @@
 // walk: the tree into the bracketed expression sequence. The type walk is in expr_types.cpp.
 #include "statements/expr.h"
 
+#include <cstdint>
 #include <cstring>
 
+#include "core/chars.h"
 #include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
@@ -20,8 +22,7 @@ ExprScratch& X() {
   return g_stmt.expr;
 }
 
-// ---- tokens
-// --------------------------------------------------------------------------------------
+// ---- tokens ---------------------------------------------------------------------------------
 
 // Splits the statement text at its blanks. False (E003) when the text holds more tokens than fit.
 bool split_tokens(const char* text) {
@@ -56,8 +57,7 @@ bool is_token(const char* token, const char* text) {
 }
 
 bool starts_letter(const char* w) {
-  const char c = w[0];
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return is_letter(static_cast<unsigned char>(w[0]));
 }
 
 // Whether `token` can be an operator spelling at all: a word of at most three letters that
@@ -137,8 +137,7 @@ const OperatorRow* prefix_operator(const char* token) {
   return nullptr;
 }
 
-// ---- terms
-// ---------------------------------------------------------------------------------------
+// ---- terms ----------------------------------------------------------------------------------
 
 int new_term(int kind) {
   ExprScratch& x = X();
@@ -232,6 +231,10 @@ int parse_operand() {
     if (prefix->code == kOpUnaryPlus) {
       result = operand;
     } else if (prefix->code == kOpUnaryMinus && x.nodes[operand].kind == kXConstant) {
+      if (x.nodes[operand].value == INT64_MIN) {
+        report_at(kE142, x.line);  // its negation has no 64-bit value
+        return -1;
+      }
       x.nodes[operand].value = -x.nodes[operand].value;  // folded into the constant
       result = operand;
     } else {

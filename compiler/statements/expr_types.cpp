@@ -125,8 +125,7 @@ int walk_masks(int i, int line) {
   return m;
 }
 
-// ---- widths and signs
-// -------------------------------------------------------------------------------
+// ---- widths and signs -----------------------------------------------------------------------
 
 struct WidthScan {
   int bit_width;       // variables of the bit types

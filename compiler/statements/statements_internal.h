@@ -43,8 +43,7 @@ struct ExprScratch {
   int line;
 };
 
-// ---- nesting levels
-// ------------------------------------------------------------------------------
+// ---- nesting levels -------------------------------------------------------------------------
 
 struct Level {
   int kind;             // LevelKind
@@ -112,8 +111,7 @@ struct StatementState {
 
 extern StatementState g_stmt;
 
-// ---- shared helpers
-// ------------------------------------------------------------------------------
+// ---- shared helpers -------------------------------------------------------------------------
 
 inline int report_at(int code, int line) {
   return report_code(code, line);

@@ -26,8 +26,7 @@ Level* current_level() {
   return &g_stmt.levels[g_stmt.level];
 }
 
-// ---- completeness
-// --------------------------------------------------------------------------------
+// ---- completeness ---------------------------------------------------------------------------
 
 // Counts, for every variable of the closing alternative, whether the alternative assigns it
 // completely; the variables become candidates of the structure.
@@ -88,18 +87,17 @@ void gather_sequence_tree(const StmtNode* n) {
 // The end of a top-level structure: its list of assigned variables, the final states, the chain
 // nodes and the assignment arrays.
 int finish_top_level(StmtNode* root, int begin, int end) {
-  int* list = g_stmt.candidates + begin;
   const int count = end - begin;
+  if (count == 0) return 1;
+  void* p = area_alloc(static_cast<long>(sizeof(int)) * count);
+  if (p == nullptr) return kFatal;
+  int* list = static_cast<int*>(p);
+  std::memcpy(list, g_stmt.candidates + begin, sizeof(int) * static_cast<size_t>(count));
   std::sort(list, list + count);
-  if (count > 0) {
-    void* p = area_alloc(static_cast<long>(sizeof(int)) * count);
-    if (p == nullptr) return kFatal;
-    root->assigned = static_cast<int*>(p);
-    std::memcpy(root->assigned, list, sizeof(int) * static_cast<size_t>(count));
-  }
+  root->assigned = list;
   root->assigned_count = count;
   const bool program = (compile_mode() & kModeByteMask) == kModeProgram;
-  if (!program && count > 0) {
+  if (!program) {
     StmtNode* entry = new_node(kNodePlain, root->line);
     if (entry == nullptr) return kFatal;
     entry->variable = list[0];
@@ -291,8 +289,10 @@ int compile_if(int line) {
   if (node == nullptr) return g_stmt.node_count >= kStatementNodesMax ? kFatal : 0;
   Level* level = current_level();
   level->label_kind = e.kind_word;
+  level->selector_class = kSelectorCondition;  // the nodes below an IF
   StmtNode* body = new_body(node, line);
   if (body == nullptr || !attach_condition(node, mask, e)) return kFatal;
+  body->selector_class = kSelectorCondition;
   level->tail = body;
   open_alternative(level);
   return mask != 0 ? 1 : 0;
@@ -313,6 +313,7 @@ int compile_elsif(int line) {
   alt->selector_class = level->selector_class;
   StmtNode* body = new_body(alt, line);
   if (body == nullptr || !attach_condition(alt, mask, e)) return kFatal;
+  body->selector_class = level->selector_class;
   level->tail = body;
   open_alternative(level);
   return mask != 0 ? 1 : 0;
@@ -328,8 +329,10 @@ int compile_else(int line) {
     level->last_alternative->alternative = alt;
     alt->alternative_of = level->last_alternative;
     level->last_alternative = alt;
+    alt->selector_class = level->selector_class;
     StmtNode* body = new_body(alt, line);
     if (body == nullptr) return kFatal;
+    body->selector_class = level->selector_class;
     level->tail = body;
     level->kind = kLevelIfElse;
   } else if (level->kind == kLevelCase || level->kind == kLevelCaseLabel) {

@@ -134,6 +134,38 @@ TEST(LogFile, MessagesAndPhasesOfTheMainPathAreCopied) {
   log_reset();
 }
 
+TEST(LogFile, PhasesOfACleanCompileAreNumberedZeroToSix) {
+  const std::string dir = lumo_test::scratch_dir("log-phases");
+  lumo_test::write_file(dir + "/prog.lqs",
+                        "PROGRAM p\nPLC_TYPE = \"KQ3\";\nVAR_INPUT\n a;\nEND_VAR;\n"
+                        "VAR\n x;\nEND_VAR;\nx := a;\nEND_PROGRAM\n");
+  const std::string text = run_and_read_log(dir, {"-pKQ3", "-f" + dir + "/prog", "-lEN"});
+  expect_in_order(text, {"--> Phase 0: Check installation of libraries\n",
+                         "--> Phase 1: Initialise all data\n",
+                         "--> Phase 2: Compiler front-end starts\n",
+                         "----> Count all variables and generate the data structure chain\n",
+                         "--> Phase 3: Scanning the program\n",
+                         "--> Phase 4: Post-checking the code\n",
+                         "--> Phase 5: Generating the LUA-code\n",
+                         "--> Phase 6: Compiling completely finished, close all files\n"});
+  EXPECT_EQ(text.find("Compiler exits"), std::string::npos);
+  log_reset();
+}
+
+TEST(LogFile, AFaultyBodyLogsTheReturnCodeOfItsEnd) {
+  const std::string dir = lumo_test::scratch_dir("log-faulty");
+  lumo_test::write_file(dir + "/prog.lqs",
+                        "PROGRAM p\nPLC_TYPE = \"KQ3\";\nVAR\n x;\nEND_VAR;\n"
+                        "x := 1;\nx := 0;\nEND_PROGRAM\n");
+  const std::string text = run_and_read_log(dir, {"-pKQ3", "-f" + dir + "/prog", "-lEN"});
+  expect_in_order(text, {"--> Phase 3: Scanning the program\n",
+                         "Line 7: E122  The variable x has been assigned already\n",
+                         "--> Phase 4: Post-checking the code\n",
+                         "----> Compiler exits with returncode: -1000\n"});
+  EXPECT_EQ(text.find("Generating the LUA-code"), std::string::npos);
+  log_reset();
+}
+
 TEST(LogFile, AStopOptionEndsTheLogAtItsArgument) {
   const std::string dir = lumo_test::scratch_dir("log-stop");
   const std::string text = run_and_read_log(dir, {"-d", "-pKQ3"});

@@ -33,6 +33,9 @@ const BodyCase kBodyCases[] = {
     {"t := x;", "4:E103"},
     {"t := 2;", "4:E103"},
     {"x := a + 1;", "4:E101"},
+    {"x := y = 1;", "4:E101"},
+    {"v := x = 1;", "4:E101"},
+    {"x := a;\nv := y;", "5:W501"},
     // Operands, operators, parentheses, constants.
     {"q := a b;", "4:E000"},
     {"q := a THEN b;", "4:E000"},
@@ -40,6 +43,7 @@ const BodyCase kBodyCases[] = {
     {"q := a < b;", "4:E110"},
     {"q := zz;", "4:E110"},
     {"q := v(9);", "4:E142"},
+    {"q := a.b.c;", "4:E000"},
     {"x := 12ab;", "4:E142"},
     {"x := (y + 1;", "4:E024"},
     {"x := y + 1);", "4:E023"},
