@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "core/codes.h"
-#include "core/log.h"
 #include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
@@ -20,12 +19,13 @@ namespace {
 
 constexpr int kWidestRange = 62;  // bit groups wider than this take every non-negative value
 
-// The post-check steps of the calls, until the post-check takes them over.
+// The post-check steps of the calls, after the post-check that was installed before them, until
+// the post-check takes them over.
 int calls_post_check() {
-  log_phase("Post-checking the code");
+  const int r = g_calls.earlier_post_check != nullptr ? g_calls.earlier_post_check() : 0;
   report_unused_functions();
   check_instance_parameters();
-  return 0;
+  return r;
 }
 
 bool is_instance(const Symbol& s) {
@@ -54,6 +54,9 @@ void check_instance(int instance) {
 }  // namespace
 
 void install_call_hooks() {
+  if (statement_hooks().post_check != calls_post_check) {
+    g_calls.earlier_post_check = statement_hooks().post_check;
+  }
   StatementHooks h{};
   h.block_call = compile_block_call;
   h.post_check = calls_post_check;

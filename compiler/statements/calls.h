@@ -55,14 +55,15 @@ struct CallState {
   const char* tokens[kStatementTextMax / 2 + 1];
   int token_count;
   char message_text[3][kSymbolNameSize + kConstantDigitsMax];  // texts of message arguments
+  int (*earlier_post_check)();  // the post-check installed before the calls' steps
 };
 
 extern CallState g_calls;
 
 // Clears the instances' call records.
 void calls_reset();
-// Installs the block call, the function call and the post-check steps of the calls into the
-// statement compiler's hooks.
+// Installs the block call and the post-check steps of the calls into the statement compiler's
+// hooks; the post-check installed before runs first.
 void install_call_hooks();
 
 // ---- what the post-check and the generators read --------------------------------------------
