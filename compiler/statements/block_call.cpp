@@ -295,6 +295,7 @@ int record_call(BlockCall* c) {
     Symbol& v = sym(c->bound[i]);
     v.state = (v.state & ~(kStateBits | kStructureBits)) | kStateBlockOutput;
   }
+  g_sym.program.records[c->unit->symbol_index].unit_state |= kUnitCalled;
   InstanceCall& record = g_calls.instances[c->instance];
   record.sequence = kept;
   record.line = c->line;

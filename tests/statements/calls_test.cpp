@@ -105,6 +105,7 @@ TEST_F(CallsTest, BlockCallSequenceHoldsItsItemsAndTheDefaults) {
   ASSERT_NE(nullptr, lumo::instance_call(i1));
   EXPECT_EQ(node->value, lumo::instance_call(i1)->sequence);
   EXPECT_EQ(1u, state("i1"));
+  EXPECT_EQ(lumo::kUnitCalled, lumo::sym(lumo::find_symbol("BLK")).unit_state & lumo::kUnitCalled);
 }
 
 // The marks are the instance's own: an appended default counts as set, a parameter named by
