@@ -22,6 +22,14 @@ namespace lumo {
 namespace {
 
 constexpr int kSetWordBits = 32;
+constexpr uint32_t kAliasGroupFlag = 0x80000000u;  // alias link of a group itself
+constexpr uint32_t kAliasGroupIndex = 0xffff;      // alias link of a member: its group
+
+// The alias group of a member variable, or -1.
+int group_of_member(const Symbol& v) {
+  if (v.alias_link == 0 || (v.alias_link & kAliasGroupFlag) != 0) return -1;
+  return static_cast<int>(v.alias_link & kAliasGroupIndex);
+}
 
 // The call being read: its block, its entries, the parameters it sets and the variables it
 // binds to the block's outputs.
@@ -152,6 +160,12 @@ bool check_output_variable(const BlockCall& c, const Symbol& parameter, int vari
   for (int i = 0; i < c.bound_count; ++i) bound_here = bound_here || c.bound[i] == variable;
   if ((v.state & (kStateBits | kStructureBits)) != 0 || bound_here) {
     return report_name_at(kE122, v.name, c.line), false;
+  }
+  // A member of an alias group whose group has been assigned is driven already.
+  const int group = group_of_member(v);
+  const uint32_t group_state = group >= 0 ? sym(group).state & kStateBits : 0;
+  if (group_state != kStateNone && group_state != kStateMemberAssigned) {
+    return report_name_at(kE124, v.name, c.line), false;
   }
   return true;
 }
@@ -294,6 +308,9 @@ int record_call(BlockCall* c) {
   for (int i = 0; i < c->bound_count; ++i) {
     Symbol& v = sym(c->bound[i]);
     v.state = (v.state & ~(kStateBits | kStructureBits)) | kStateBlockOutput;
+    // Its group counts a member as assigned, so that the group is not assigned as a whole.
+    const int group = group_of_member(v);
+    if (group >= 0) sym(group).state = (sym(group).state & ~kStateBits) | kStateMemberAssigned;
   }
   g_sym.program.records[c->unit->symbol_index].unit_state |= kUnitCalled;
   InstanceCall& record = g_calls.instances[c->instance];
