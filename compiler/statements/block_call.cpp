@@ -22,6 +22,7 @@ namespace lumo {
 namespace {
 
 constexpr int kSetWordBits = 32;
+constexpr int kCallHeadEntries = 3;  // start marker, '(', the call's '('
 constexpr uint32_t kAliasGroupFlag = 0x80000000u;  // alias link of a group itself
 constexpr uint32_t kAliasGroupIndex = 0xffff;      // alias link of a member: its group
 
@@ -39,7 +40,7 @@ struct BlockCall {
   int line;
   SeqEntry* entries;
   int count;
-  uint32_t set[(kUnitSymbolCapacity + 31) / 32];
+  uint32_t set[kParameterSetWords];
   int bound[kUnitSymbolCapacity];
   int bound_count;
   int position;  // next token
@@ -278,7 +279,7 @@ bool append_defaults(BlockCall* c) {
     if (!p.has_default || is_set(c->set, p.local_index)) continue;
     const Symbol& parameter = c->unit->table.records[p.local_index];
     const uint32_t kind = type_kind_word(type_code(parameter), parameter.width);
-    const bool first = c->count == 3;  // start marker, '(', call '('
+    const bool first = c->count == kCallHeadEntries;
     if ((!first && !put(c, kOpComma, kEntryOperator)) ||
         !put(c, p.local_index, kEntryParameter | kind) || !put(c, kOpAssign, kEntryOperator) ||
         !put(c, static_cast<int32_t>(p.default_value), kEntryConstant | kind)) {

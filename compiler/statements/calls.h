@@ -41,11 +41,14 @@ constexpr int kStateBlockOutput = 4;
 constexpr uint8_t kUnitCalled = 1;
 constexpr uint8_t kUnitListed = 2;
 
+// Words of a bit set over the records of a block's table.
+constexpr int kParameterSetWords = (kUnitSymbolCapacity + 31) / 32;
+
 // One block instance of the program as its call left it.
 struct InstanceCall {
   const SeqEntry* sequence;  // the call's sequence, null while the instance is not called
   int line;                  // line of the call
-  uint32_t set[(kUnitSymbolCapacity + 31) / 32];  // parameters given or defaulted, by local index
+  uint32_t set[kParameterSetWords];  // parameters given or defaulted, by local index
 };
 
 struct CallState {
