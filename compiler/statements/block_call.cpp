@@ -379,7 +379,10 @@ int compile_block_call(int instance) {
 }
 CallState g_calls;
 
-void calls_reset() { std::memset(g_calls.instances, 0, sizeof g_calls.instances); }
+void calls_reset() {
+  std::memset(g_calls.instances, 0, sizeof g_calls.instances);
+  std::memset(g_calls.body_call_line, 0, sizeof g_calls.body_call_line);
+}
 
 const InstanceCall* instance_call(int instance) {
   if (instance < 0 || instance >= kSymbolCapacity) return nullptr;

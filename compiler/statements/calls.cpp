@@ -23,6 +23,7 @@ constexpr int kWidestRange = 62;  // bit groups wider than this take every non-n
 // the post-check takes them over.
 int calls_post_check() {
   const int r = g_calls.earlier_post_check != nullptr ? g_calls.earlier_post_check() : 0;
+  report_unlisted_body_calls();
   report_unused_functions();
   check_instance_parameters();
   return r;
@@ -61,6 +62,16 @@ void install_call_hooks() {
   h.block_call = compile_block_call;
   h.post_check = calls_post_check;
   set_statement_hooks(h);
+}
+
+void report_unlisted_body_calls() {
+  const SymbolTable& t = g_sym.program;
+  for (int i = t.first_user; i < t.count; ++i) {
+    const Symbol& s = t.records[i];
+    if (g_calls.body_call_line[i] == 0 || (s.unit_state & kUnitListed)) continue;
+    msg_arg(s.name);
+    report_code(kW302, g_calls.body_call_line[i]);
+  }
 }
 
 void report_unused_functions() {

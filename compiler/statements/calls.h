@@ -53,6 +53,7 @@ struct InstanceCall {
 
 struct CallState {
   InstanceCall instances[kSymbolCapacity];  // by the instance's index in the program's table
+  int body_call_line[kSymbolCapacity];      // first call of a FUNCTION in a unit body, 0 none
   SeqEntry entries[kSequenceEntriesMax];    // the call being read
   char words[kStatementTextMax + 1];        // the parameter list's tokens, NUL-separated
   const char* tokens[kStatementTextMax / 2 + 1];
@@ -75,6 +76,9 @@ void install_call_hooks();
 const InstanceCall* instance_call(int instance);
 // Whether the instance's call gave or defaulted the parameter `local` of its block.
 bool instance_parameter_set(int instance, int local);
+// Every FUNCTION called in a unit body (which comes before the program's FUNCTION list) that the
+// program does not list: W302 at its first such call.
+void report_unlisted_body_calls();
 // Every FUNCTION of the source or of a library that no expression calls: W301 with its name at
 // its declaration line.
 void report_unused_functions();

@@ -48,9 +48,15 @@ int new_call_term(int kind) {
 
 const Symbol& program_symbol(int index) { return g_sym.program.records[index]; }
 
-// Marks the function called; a function the program does not list gives W302 once.
+// Marks the function called; a function the program does not list gives W302 once. A unit body
+// comes before the program's list, so its calls are judged after the declarations.
 void mark_called(int function, int line) {
   Symbol& f = g_sym.program.records[function];
+  if (symtab_current() != &g_sym.program) {
+    if (g_calls.body_call_line[function] == 0) g_calls.body_call_line[function] = line;
+    f.unit_state |= kUnitCalled;
+    return;
+  }
   if ((f.unit_state & (kUnitListed | kUnitCalled)) == 0) {
     msg_arg(f.name);
     report_code(kW302, line);
