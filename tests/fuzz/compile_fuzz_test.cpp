@@ -105,6 +105,8 @@ const char* const kInsertWords[] = {
     ",", ".", "=", "[", "]", "(", ")", "(*", "*)", "//", "\"", "#", "16#", "2#", "T#", "1__0",
     "BIT", "BOOL", "INT", "WORD", "BIT_ARRAY(", "BIT_ALIAS(16)", "ADC_VALUE", "DAC_VALUE", "TON",
     "TRUE", "FALSE", "AND", "OR", "NOT", "XOR", "255.255.0.0", "x.VAL", ".CLK", "-", "+",
+    "USES ADD.standard.lib;", "USES SHIFT_REG.memory.lib;", "USELIB memory;", "ADD(", "DIV(",
+    "(IN := ", "Q := ", ", PT := 5)", "t1();",
 };
 
 // Tags and words of the library files.
