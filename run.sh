@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds a Release tree, and compiles the bundled examples with the
-# staged compiler, showing the listing, the files written and the exit status of each.
+# staged compiler, showing the listing, the files written and the exit status of each, and runs
+# the staged simulator on the simulation code they produce.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/ensure-packages.sh
@@ -41,6 +42,23 @@ for src in examples/*.lqs; do
     *) show KQ3 "$base" ;;
   esac
 done
+echo
+echo "=== LumoSim on the simulation code of the examples ==="
+simulated=0
+for lua in "$work"/*.lua; do
+  case "$lua" in *_in.lua | "$work/*.lua") continue ;; esac
+  simulated=1
+  base="${lua%.lua}"
+  if grep -q 'function simulate()' "$lua"; then
+    set +e
+    "$stage/tools/LumoSim" -moffline "-i${base}_in.lua" "-o${base}.vcd" "$lua"
+    echo "--- $(basename "$lua"): exit status $?, waveform $(basename "$base").vcd"
+    set -e
+  else
+    echo "--- $(basename "$lua"): no simulation code yet"
+  fi
+done
+[ "$simulated" -eq 1 ] || echo "--- the compiler wrote no .lua files yet"
 echo
 echo "=== LumoCompile -d ==="
 "$stage/tools/LumoCompile" -d

@@ -144,11 +144,16 @@ bool attach_value(int variable, const ExprResult& e, const SeqEntry** kept) {
 // statement (stepped over), 0 after a reported error (the statement skipped).
 int read_left_side(const SourcePos& start, int line) {
   int c = skip_white_space();
-  if (c == ':' && peek_char() != '=') {
+  if (c == ':' && peek_char() == '=') {
+    read_char();  // the plain "name :=": nothing more for the head reader to do
+    return 1;
+  }
+  if (c == ':') {
     report_at(kE073, line);
     skip_statement_from(start);
     return 0;
   }
+  // A qualified name, a wrong operator or none: the head reader judges it.
   source_seek(start);
   char name[kSymbolNameSize];
   const int errors = error_count();

@@ -65,7 +65,6 @@ enum SelectorClass : int {
 // A statement-tree node. Sequences are linked by `next` and end at a null `next`. A node with
 // labels starts a CASE branch.
 struct StmtNode {
-  char name[kChainNameSize];  // nodes of the variable chain only
   int variable;               // assigned variable, -1 none
   int kind;                   // NodeKind
   int* assigned;              // root of a top-level structure: assigned variables, ascending
@@ -76,7 +75,6 @@ struct StmtNode {
   StmtNode* alternative_of;
   StmtNode* child;  // first node of the body / of the CASE's branch sequence
   StmtNode* parent;
-  StmtNode* unit_chain;  // chain entries of FUNCTION and FUNCTION_BLOCK bodies
   int line;
   const SeqEntry* value;      // right side of an assignment
   const SeqEntry* condition;  // IF / ELSIF condition or CASE selector
@@ -87,8 +85,12 @@ struct StmtNode {
   int sequence_number;  // -1 none
 };
 
-// A node of the variable chain (one per user variable) is a statement-tree node.
-struct VarNode : StmtNode {};
+// A node of the variable chain (one per user variable, and in unit bodies one per top-level
+// structure) is a statement-tree node with its name.
+struct VarNode : StmtNode {
+  char name[kChainNameSize];
+  VarNode* unit_chain;  // the next chain entry of a FUNCTION or FUNCTION_BLOCK body's structures
+};
 
 // Assignment states (low four bits of a symbol's state word) and the structure number above.
 enum AssignState : int {

@@ -127,6 +127,7 @@ bool is_structure_word(const char* word);
 // The statement area. Null after E802 (reported).
 void* area_alloc(long bytes);
 StmtNode* new_node(int kind, int line);
+VarNode* new_chain_node(int line);
 const SeqEntry* keep_sequence(const SeqEntry* entries, int count);
 void append_node(Level* level, StmtNode* node);
 

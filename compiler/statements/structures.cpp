@@ -5,6 +5,7 @@
 // case-structure := CASE selector OF { label-list ':' body } [ ELSE body ] END_CASE
 // label-list     := constant { ',' constant }
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/codes.h"
@@ -98,12 +99,12 @@ int finish_top_level(StmtNode* root, int begin, int end) {
   root->assigned_count = count;
   const bool program = (compile_mode() & kModeByteMask) == kModeProgram;
   if (!program) {
-    StmtNode* entry = new_node(kNodePlain, root->line);
-    if (entry == nullptr) return kFatal;
-    entry->variable = list[0];
-    entry->child = root;
+    VarNode* v = new_chain_node(root->line);
+    if (v == nullptr) return kFatal;
+    v->variable = list[0];
+    v->child = root;
+    std::snprintf(v->name, sizeof v->name, "%.*s", kChainNameSize - 1, sym(list[0]).name);
     SymbolContext& context = g_sym.current;
-    VarNode* v = static_cast<VarNode*>(entry);
     if (context.chain_tail != nullptr) {
       context.chain_tail->unit_chain = v;
       context.chain_tail->next = v;

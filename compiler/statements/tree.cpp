@@ -55,14 +55,17 @@ void* area_alloc(long bytes) {
   return p;
 }
 
-StmtNode* new_node(int kind, int line) {
+namespace {
+
+template <typename Node>
+Node* make_node(int kind, int line) {
   if (g_stmt.node_count >= kStatementNodesMax) {
     report_code(kE802, line);
     return nullptr;
   }
-  void* p = area_alloc(static_cast<long>(sizeof(VarNode)));
+  void* p = area_alloc(static_cast<long>(sizeof(Node)));
   if (p == nullptr) return nullptr;
-  StmtNode* n = new (p) VarNode{};
+  Node* n = new (p) Node{};
   n->variable = -1;
   n->kind = kind;
   n->line = line;
@@ -70,6 +73,11 @@ StmtNode* new_node(int kind, int line) {
   g_stmt.node_count++;
   return n;
 }
+
+}  // namespace
+
+StmtNode* new_node(int kind, int line) { return make_node<StmtNode>(kind, line); }
+VarNode* new_chain_node(int line) { return make_node<VarNode>(kNodePlain, line); }
 
 const SeqEntry* keep_sequence(const SeqEntry* entries, int count) {
   void* p = area_alloc(static_cast<long>(sizeof(SeqEntry)) * count);
@@ -97,11 +105,10 @@ int build_variable_chain(int skip_class) {
     const Symbol& s = t->records[i];
     if (s.name[0] == '\0' || s.cls == kClsFunction || s.cls == kClsLibFunction) continue;
     if (skip_class >= 0 && s.cls == skip_class) continue;
-    StmtNode* n = new_node(kNodePlain, s.decl_line);
-    if (n == nullptr) return kFatal;
-    std::snprintf(n->name, sizeof n->name, "%.*s", kChainNameSize - 1, s.name);
-    n->variable = i;
-    VarNode* v = static_cast<VarNode*>(n);
+    VarNode* v = new_chain_node(s.decl_line);
+    if (v == nullptr) return kFatal;
+    std::snprintf(v->name, sizeof v->name, "%.*s", kChainNameSize - 1, s.name);
+    v->variable = i;
     if (context.chain_tail != nullptr) {
       context.chain_tail->next = v;
       v->previous = context.chain_tail;
@@ -109,7 +116,7 @@ int build_variable_chain(int skip_class) {
       context.chain_head = v;
     }
     context.chain_tail = v;
-    g_stmt.chain_of[i] = n;
+    g_stmt.chain_of[i] = v;
   }
   return 1;
 }

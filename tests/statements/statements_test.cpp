@@ -113,6 +113,12 @@ const StateCase kStateCases[] = {
     // A first assignment in a nested ELSE is recorded, not left unassigned.
     {"IF a THEN\nIF b THEN\ny := 1;\nELSE\nx := 2;\nEND_IF;\nEND_IF;", "x", lumo::kStateElseBranch},
     {"CASE x OF\n1: y := 1;\nEND_CASE;", "x", lumo::kStateNone},
+    {"IF a THEN\nk := 1;\ny := 1;\nELSIF b THEN\ny := 0;\nELSE\nk := 0;\ny := 0;\nEND_IF;", "k",
+     lumo::kStateIfBranch},
+    {"IF a THEN\nk := 1;\ny := 1;\nELSIF b THEN\ny := 0;\nELSE\nk := 0;\ny := 0;\nEND_IF;", "y",
+     lumo::kStateComplete},
+    {"CASE x OF\n1: k := 1;\n2: y := 1;\nELSE\nk := 0;\nEND_CASE;", "k", lumo::kStateCaseBranch},
+    {"CASE x OF\nELSE\ny := 1;\nEND_CASE;", "y", lumo::kStateComplete},
 };
 
 class States : public StmtTest, public ::testing::WithParamInterface<StateCase> {};
@@ -184,6 +190,32 @@ TEST_F(StmtTest, AssignedInOutGetsItsOutputEnableCheck) {
   // (E212 before it: the in-out has no pin of its own on this model.)
   EXPECT_EQ("-:E212 5:W122", codes());
 }
+
+struct OutputEnableCase {
+  int model;
+  const char* plc_type;
+  bool ignored;  // the model's pins ignore an output enable: W122
+};
+
+class OutputEnable : public StmtTest, public ::testing::WithParamInterface<OutputEnableCase> {};
+
+TEST_P(OutputEnable, IsReportedIgnoredOnTheModelsWhosePinsIgnoreIt) {
+  set_model(GetParam().model);
+  run("VAR_IN_OUT io; END_VAR; VAR_INPUT a; END_VAR;", "io := a;", false, GetParam().plc_type);
+  ASSERT_EQ(lumo::kStateComplete, state("io")) << listing();
+  lumo::sym(lumo::find_symbol("io")).value_slot = 1;  // an output enable was given
+  lumo::finalise_variables();
+  EXPECT_EQ(GetParam().ignored, codes().find("W122") != std::string::npos) << codes();
+  EXPECT_EQ(std::string::npos, codes().find("E241")) << codes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, OutputEnable,
+                         ::testing::Values(OutputEnableCase{lumo::kKQ3, "KQ3", true},
+                                           OutputEnableCase{lumo::kKQ4P, "KQ4P", true},
+                                           OutputEnableCase{lumo::kKQ7, "KQ7", true},
+                                           OutputEnableCase{lumo::kKQ7A, "KQ7A", true},
+                                           OutputEnableCase{lumo::kKQ7B, "KQ7B", false},
+                                           OutputEnableCase{lumo::kOBRIX, "OBRIX", false}));
 
 TEST_F(StmtTest, AssignedInOutWithoutOutputEnable) {
   run("VAR_IN_OUT io; END_VAR; VAR_INPUT a; END_VAR;", "io := a;");

@@ -22,10 +22,12 @@ class StmtTest : public DeclTest {
     DeclTest::TearDown();
   }
 
-  // Compiles `decls` and `body` as a KQ3 program; answers the error count of the whole run.
-  int run(const std::string& decls, const std::string& body, bool finalise = true) {
-    lumo_test::write_file(dir_ + "/t.lqs", "PROGRAM p\nPLC_TYPE = \"KQ3\";\n" + decls + "\n" +
-                                               body + "\nEND_PROGRAM\n");
+  // Compiles `decls` and `body` as a program for `plc_type` (the run's model is set by the test);
+  // answers the error count of the whole run.
+  int run(const std::string& decls, const std::string& body, bool finalise = true,
+          const char* plc_type = "KQ3") {
+    lumo_test::write_file(dir_ + "/t.lqs", std::string("PROGRAM p\nPLC_TYPE = \"") + plc_type +
+                                               "\";\n" + decls + "\n" + body + "\nEND_PROGRAM\n");
     EXPECT_EQ(1, lumo::source_open((dir_ + "/t.lqs").c_str()));
     EXPECT_EQ(1, lumo::unit_pass());
     EXPECT_EQ(lumo::kDeclProgram, lumo::declaration_pass());

@@ -1,0 +1,510 @@
+// Every Lua C-API call of the simulator. Shaped like Lua's standalone interpreter: create the
+// state, open only the libraries the run-time library needs, load each chunk, call it under a
+// protected call with a message handler, and turn a Lua error into the simulator's own message.
+#include "lua_host.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+namespace sim {
+
+extern const char kRuntimeSource[];
+extern const unsigned long kRuntimeSize;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Memory a run may take before allocations fail with "not enough memory".
+constexpr std::size_t kMemoryLimit = 512u * 1024u * 1024u;
+// Lua instructions between two looks at the clock.
+constexpr int kHookCount = 100000;
+constexpr std::int64_t kNsPerSecond = 1000000000;
+
+}  // namespace
+
+struct LuaHost::State {
+  lua_State* L = nullptr;
+  std::size_t used = 0;
+  int max_seconds = 0;
+  Clock::time_point deadline;
+  int runtime = LUA_NOREF;  // the table the run-time library returned
+  int env = LUA_NOREF;      // the sandbox's global table
+  int handler = LUA_NOREF;  // the message handler
+  int changes = LUA_NOREF;  // scratch table for take_changes
+  int names = LUA_NOREF;    // signal index -> name
+  int vals = LUA_NOREF;     // signal name -> value
+  // Signals changed through the host's assignment path since the last take_changes.
+  std::vector<int> changed;
+  std::vector<unsigned char> dirty;
+  // Signals whose value lives in the global table itself, with the value last reported.
+  std::vector<int> direct;
+  std::vector<std::int64_t> direct_last;
+};
+
+namespace {
+
+void* limited_alloc(void* ud, void* ptr, std::size_t old_size, std::size_t new_size) {
+  auto* s = static_cast<LuaHost::State*>(ud);
+  const std::size_t old_block = ptr != nullptr ? old_size : 0;
+  if (new_size == 0) {
+    s->used -= old_block;
+    std::free(ptr);
+    return nullptr;
+  }
+  if (new_size > old_block && s->used - old_block + new_size > kMemoryLimit) return nullptr;
+  void* p = std::realloc(ptr, new_size);
+  if (p != nullptr) s->used = s->used - old_block + new_size;
+  return p;
+}
+
+// Once the deadline has passed the hook fires on every instruction, so that a program catching
+// the error with pcall cannot go on.
+void deadline_hook(lua_State* L, lua_Debug*) {
+  void* ud = nullptr;
+  lua_getallocf(L, &ud);
+  auto* s = static_cast<LuaHost::State*>(ud);
+  if (Clock::now() < s->deadline) return;
+  lua_sethook(L, deadline_hook, LUA_MASKCOUNT, 1);
+  luaL_where(L, 0);
+  lua_pushfstring(L, "the run takes longer than %d s (--max-seconds) and is stopped",
+                  s->max_seconds);
+  lua_concat(L, 2);
+  lua_error(L);
+}
+
+std::string pop_message(lua_State* L) {
+  const char* m = lua_tostring(L, -1);
+  std::string text = m != nullptr ? m : "error object is not a string";
+  lua_pop(L, 1);
+  return text;
+}
+
+// Calls the function below its `nargs` arguments with the run-time library's message handler.
+bool protected_call(LuaHost::State& s, int nargs, int nresults, std::string& error) {
+  lua_State* L = s.L;
+  const int base = lua_gettop(L) - nargs;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s.handler);
+  lua_insert(L, base);
+  const int status = lua_pcall(L, nargs, nresults, base);
+  lua_remove(L, base);
+  if (status == LUA_OK) return true;
+  error = status == LUA_ERRMEM ? std::string("not enough memory") : pop_message(L);
+  return false;
+}
+
+// ---- The assignment path and value constructors of plain signals, in C for speed. The
+// run-time library tells which signals are plain (its `fast` table: index << 12 | width << 4 |
+// type code); registers, debounced inputs, timers, counters and alias groups take its Lua path.
+
+enum TypeCode { kBit = 1, kInt, kSint, kUint, kUsint, kDint, kBitVector };
+constexpr int kIndexShift = 12;
+constexpr int kWidthShift = 4;
+constexpr lua_Integer kWidthMask = 127;
+constexpr lua_Integer kTypeMask = 15;
+constexpr int kFullWidth = 64;
+
+LuaHost::State& state_of(lua_State* L) {
+  void* ud = nullptr;
+  lua_getallocf(L, &ud);
+  return *static_cast<LuaHost::State*>(ud);
+}
+
+// The integer of a value: integers as they are, floats cut toward zero, Booleans 0 or 1.
+lua_Integer integer_of(lua_State* L, int idx) {
+  int exact = 0;
+  const lua_Integer i = lua_tointegerx(L, idx, &exact);
+  if (exact != 0 && lua_type(L, idx) == LUA_TNUMBER) return i;
+  switch (lua_type(L, idx)) {
+    case LUA_TNUMBER: {
+      if (lua_isinteger(L, idx)) return lua_tointeger(L, idx);
+      const lua_Number n = lua_tonumber(L, idx);
+      if (!std::isfinite(n)) luaL_error(L, "division by zero");
+      const lua_Number cut = std::trunc(n);
+      lua_Integer i = 0;
+      if (!lua_numbertointeger(cut, &i)) luaL_error(L, "value %f is out of range", n);
+      return i;
+    }
+    case LUA_TBOOLEAN:
+      return lua_toboolean(L, idx) ? 1 : 0;
+    case LUA_TTABLE:
+      if (lua_getfield(L, idx, "kind") == LUA_TSTRING) {
+        luaL_error(L, "a %s is not a value", lua_tostring(L, -1));
+      }
+      lua_pop(L, 1);
+      break;
+    default:
+      break;
+  }
+  return luaL_error(L, "%s value where a number or bit is expected", luaL_typename(L, idx));
+}
+
+// Pushes the value at `idx` reduced to a type and width.
+void push_reduced(lua_State* L, lua_Integer type, lua_Integer width, int idx) {
+  if (type == kBit) {
+    if (lua_isboolean(L, idx)) {
+      lua_pushvalue(L, idx);
+    } else {
+      lua_pushboolean(L, (integer_of(L, idx) & 1) != 0);
+    }
+    return;
+  }
+  const auto u = static_cast<std::uint64_t>(integer_of(L, idx));
+  lua_Integer v = 0;
+  switch (type) {
+    case kInt: v = static_cast<std::int16_t>(u); break;
+    case kSint: v = static_cast<std::int8_t>(u); break;
+    case kUint: v = static_cast<std::uint16_t>(u); break;
+    case kUsint: v = static_cast<std::uint8_t>(u); break;
+    case kDint: v = static_cast<std::int32_t>(u); break;
+    default:
+      v = static_cast<lua_Integer>(width >= kFullWidth ? u : u & ((std::uint64_t{1} << width) - 1));
+      break;
+  }
+  lua_pushinteger(L, v);
+}
+
+// bit( v ), int( v ), ... : the type code is the closure's upvalue.
+int construct(lua_State* L) {
+  const lua_Integer type = lua_tointeger(L, lua_upvalueindex(1));
+  lua_Integer width = kFullWidth;
+  if (type == kBitVector && !lua_isnoneornil(L, 2)) width = integer_of(L, 2);
+  push_reduced(L, type, width, 1);
+  return 1;
+}
+
+void mark_changed(LuaHost::State& s, lua_Integer index) {
+  const auto i = static_cast<std::size_t>(index);
+  if (i >= s.dirty.size()) s.dirty.resize(i + 1, 0);
+  if (s.dirty[i] != 0) return;
+  s.dirty[i] = 1;
+  s.changed.push_back(static_cast<int>(i));
+}
+
+// __newindex of the program's global table (t, k, v); upvalues: fast, vals, assign.
+int assign_global(lua_State* L) {
+  lua_pushvalue(L, 2);
+  if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNUMBER) {
+    lua_pop(L, 1);
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, lua_upvalueindex(3)) == LUA_TFUNCTION) {
+      lua_pushvalue(L, 3);
+      lua_call(L, 1, 0);
+      return 0;
+    }
+    lua_pop(L, 1);
+    lua_rawset(L, 1);
+    return 0;
+  }
+  const lua_Integer code = lua_tointeger(L, -1);
+  lua_pop(L, 1);
+  push_reduced(L, code & kTypeMask, (code >> kWidthShift) & kWidthMask, 3);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(2));
+  if (lua_rawequal(L, -1, -2)) return 0;
+  lua_pop(L, 1);
+  lua_pushvalue(L, 2);
+  lua_insert(L, -2);
+  lua_rawset(L, lua_upvalueindex(2));
+  mark_changed(state_of(L), code >> kIndexShift);
+  return 0;
+}
+
+// A signal's value for the trace: Booleans as 0 or 1.
+std::int64_t value_of(lua_State* L, int idx) {
+  if (lua_isboolean(L, idx)) return lua_toboolean(L, idx) ? 1 : 0;
+  return static_cast<std::int64_t>(lua_tointeger(L, idx));
+}
+
+// __div( a, b ) and __mod( a, b ): the PLC's integer division (cut toward zero) and remainder
+// (with the dividend's sign); the upvalue tells which.
+int integer_divide(lua_State* L) {
+  const bool remainder = lua_toboolean(L, lua_upvalueindex(1)) != 0;
+  const lua_Integer a = integer_of(L, 1);
+  const lua_Integer b = integer_of(L, 2);
+  if (b == 0) return luaL_error(L, "division by zero");
+  if (b == -1) {  // the one quotient that can overflow
+    lua_pushinteger(L, remainder ? 0 : static_cast<lua_Integer>(0u - static_cast<std::uint64_t>(a)));
+    return 1;
+  }
+  lua_pushinteger(L, remainder ? a % b : a / b);
+  return 1;
+}
+
+struct Constructor {
+  const char* name;
+  TypeCode type;
+};
+constexpr Constructor kConstructors[] = {{"bit", kBit},     {"int", kInt},     {"sint", kSint},
+                                         {"uint", kUint},   {"usint", kUsint}, {"dint", kDint},
+                                         {"bit_array", kBitVector}};
+
+// Installs the C assignment path and constructors into the sandbox (runtime table on top).
+void install_fast_path(lua_State* L) {
+  lua_getfield(L, -1, "env");
+  lua_getmetatable(L, -1);
+  lua_getfield(L, -3, "fast");
+  lua_getfield(L, -4, "vals");
+  lua_getfield(L, -5, "assign");
+  lua_pushcclosure(L, assign_global, 3);
+  lua_setfield(L, -2, "__newindex");
+  lua_pop(L, 1);
+  for (const Constructor& c : kConstructors) {
+    lua_pushstring(L, c.name);
+    lua_pushinteger(L, c.type);
+    lua_pushcclosure(L, construct, 1);
+    lua_rawset(L, -3);
+  }
+  for (const bool remainder : {false, true}) {
+    lua_pushstring(L, remainder ? "__mod" : "__div");
+    lua_pushboolean(L, remainder ? 1 : 0);
+    lua_pushcclosure(L, integer_divide, 1);
+    lua_rawset(L, -3);
+  }
+  lua_pop(L, 1);
+}
+
+int open_runtime(lua_State* L) {
+  luaL_requiref(L, LUA_GNAME, luaopen_base, 1);
+  luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
+  luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
+  luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
+  luaL_requiref(L, LUA_DBLIBNAME, luaopen_debug, 1);
+  lua_pop(L, 5);
+  if (luaL_loadbufferx(L, kRuntimeSource, kRuntimeSize, "=LumoSim runtime", "t") != LUA_OK) {
+    return lua_error(L);
+  }
+  lua_call(L, 0, 1);
+  // The host's own table no longer needs the debug library: the run-time library keeps it.
+  lua_pushnil(L);
+  lua_setglobal(L, LUA_DBLIBNAME);
+  return 1;
+}
+
+int load_stage(lua_State* L, const Script& s) {
+  const std::string chunkname = "@" + s.path;
+  return luaL_loadbufferx(L, s.text.data(), s.text.size(), chunkname.c_str(), "t");
+}
+
+}  // namespace
+
+LuaHost::LuaHost(int max_seconds) : s_(std::make_unique<State>()) {
+  s_->max_seconds = max_seconds;
+  s_->deadline = Clock::now() + std::chrono::seconds(max_seconds);
+}
+
+LuaHost::~LuaHost() {
+  if (s_->L != nullptr) lua_close(s_->L);
+}
+
+bool LuaHost::open(std::string& error) {
+  lua_State* L = lua_newstate(limited_alloc, s_.get());
+  if (L == nullptr) {
+    error = "not enough memory";
+    return false;
+  }
+  s_->L = L;
+  lua_sethook(L, deadline_hook, LUA_MASKCOUNT, kHookCount);
+  lua_pushcfunction(L, open_runtime);
+  if (lua_pcall(L, 0, 1, 0) != LUA_OK) {
+    error = "LumoSim run-time library: " + pop_message(L);
+    return false;
+  }
+  install_fast_path(L);
+  lua_getfield(L, -1, "names");
+  s_->names = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_getfield(L, -1, "vals");
+  s_->vals = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_getfield(L, -1, "message");
+  s_->handler = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_getfield(L, -1, "env");
+  s_->env = luaL_ref(L, LUA_REGISTRYINDEX);
+  s_->runtime = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_createtable(L, 256, 0);
+  s_->changes = luaL_ref(L, LUA_REGISTRYINDEX);
+  return true;
+}
+
+bool LuaHost::load(const Script& script, bool program, std::string& error) {
+  lua_State* L = s_->L;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->runtime);
+  lua_getfield(L, -1, "prepare");
+  lua_remove(L, -2);
+  lua_pushlstring(L, script.text.data(), script.text.size());
+  lua_pushstring(L, ("@" + script.path).c_str());
+  lua_pushboolean(L, program ? 1 : 0);
+  if (!protected_call(*s_, 3, 1, error)) return false;
+  Script prepared{script.path, std::string()};
+  std::size_t size = 0;
+  const char* text = lua_tolstring(L, -1, &size);
+  prepared.text.assign(text != nullptr ? text : "", text != nullptr ? size : 0);
+  lua_pop(L, 1);
+  if (load_stage(L, prepared) != LUA_OK) {
+    error = pop_message(L);
+    return false;
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->env);
+  if (lua_setupvalue(L, -2, 1) == nullptr) lua_pop(L, 1);
+  return protected_call(*s_, 0, 0, error);
+}
+
+bool LuaHost::check_syntax(const Script& script, std::string& error) {
+  lua_State* L = luaL_newstate();
+  if (L == nullptr) {
+    error = "not enough memory";
+    return false;
+  }
+  const bool ok = load_stage(L, script) == LUA_OK;
+  if (!ok) error = pop_message(L);
+  lua_close(L);
+  return ok;
+}
+
+bool LuaHost::defines(const char* function) const {
+  lua_State* L = s_->L;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->env);
+  lua_pushstring(L, function);
+  lua_rawget(L, -2);
+  const bool found = lua_isfunction(L, -1);
+  lua_pop(L, 2);
+  return found;
+}
+
+namespace {
+
+bool call_runtime(LuaHost::State& s, const char* name, std::string& error) {
+  lua_rawgeti(s.L, LUA_REGISTRYINDEX, s.runtime);
+  lua_getfield(s.L, -1, name);
+  lua_remove(s.L, -2);
+  return protected_call(s, 0, 0, error);
+}
+
+void push_global(LuaHost::State& s, const char* name) {
+  lua_rawgeti(s.L, LUA_REGISTRYINDEX, s.env);
+  lua_getfield(s.L, -1, name);
+  lua_remove(s.L, -2);
+}
+
+}  // namespace
+
+bool LuaHost::init(std::int64_t delta_ns, std::int64_t time_ns, std::string& error) {
+  lua_State* L = s_->L;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->runtime);
+  lua_getfield(L, -1, "begin");
+  lua_remove(L, -2);
+  lua_pushinteger(L, delta_ns);
+  if (!protected_call(*s_, 1, 0, error)) return false;
+  push_global(*s_, "init");
+  lua_pushnumber(L, static_cast<double>(delta_ns) / kNsPerSecond);
+  lua_pushnumber(L, static_cast<double>(time_ns) / kNsPerSecond);
+  if (!protected_call(*s_, 2, 0, error)) return false;
+  if (!call_runtime(*s_, "start", error)) return false;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->runtime);
+  lua_getfield(L, -1, "direct");
+  const lua_Integer n = luaL_len(L, -1);
+  for (lua_Integer i = 1; i <= n; ++i) {
+    lua_rawgeti(L, -1, i);
+    s_->direct.push_back(static_cast<int>(lua_tointeger(L, -1)));
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 2);
+  s_->direct_last.assign(s_->direct.size(), 0);
+  return true;
+}
+
+bool LuaHost::step(std::int64_t time_ns, bool stimulate, std::string& error) {
+  lua_State* L = s_->L;
+  if (stimulate) {
+    push_global(*s_, "stimulate");
+    lua_pushinteger(L, time_ns);
+    if (!protected_call(*s_, 1, 0, error)) return false;
+  }
+  push_global(*s_, "simulate");
+  return protected_call(*s_, 0, 0, error);
+}
+
+bool LuaHost::commit(std::string& error) { return call_runtime(*s_, "commit", error); }
+
+std::vector<SignalInfo> LuaHost::signals() {
+  lua_State* L = s_->L;
+  std::vector<SignalInfo> out;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->runtime);
+  lua_getfield(L, -1, "signal_list");
+  lua_remove(L, -2);
+  std::string error;
+  if (!protected_call(*s_, 0, 1, error)) return out;
+  const lua_Integer n = luaL_len(L, -1);
+  for (lua_Integer i = 1; i <= n; ++i) {
+    lua_rawgeti(L, -1, i);
+    lua_getfield(L, -1, "name");
+    lua_getfield(L, -2, "width");
+    const char* name = lua_tostring(L, -2);
+    out.push_back({name != nullptr ? name : "", static_cast<int>(lua_tointeger(L, -1))});
+    lua_pop(L, 3);
+  }
+  lua_pop(L, 1);
+  return out;
+}
+
+void LuaHost::take_changes(std::vector<Change>& out) {
+  lua_State* L = s_->L;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->runtime);
+  lua_getfield(L, -1, "take_changes");
+  lua_remove(L, -2);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->changes);
+  lua_pushvalue(L, -1);
+  lua_insert(L, -3);  // changes, take_changes, changes
+  std::string error;
+  if (!protected_call(*s_, 1, 1, error)) {
+    lua_pop(L, 1);
+    return;
+  }
+  const lua_Integer n = lua_tointeger(L, -1);
+  lua_pop(L, 1);
+  for (lua_Integer i = 1; i <= n; ++i) {
+    lua_rawgeti(L, -1, 2 * i - 1);
+    lua_rawgeti(L, -2, 2 * i);
+    out.push_back({static_cast<int>(lua_tointeger(L, -2)) - 1,
+                   static_cast<std::int64_t>(lua_tointeger(L, -1))});
+    lua_pop(L, 2);
+  }
+  lua_pop(L, 1);
+  take_fast_changes(out);
+}
+
+void LuaHost::take_fast_changes(std::vector<Change>& out) {
+  lua_State* L = s_->L;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->names);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->vals);
+  for (int index : s_->changed) {
+    s_->dirty[static_cast<std::size_t>(index)] = 0;
+    lua_rawgeti(L, -2, index);
+    lua_rawget(L, -2);
+    const std::int64_t v = value_of(L, -1);
+    out.push_back({index - 1, v});
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  s_->changed.clear();
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->env);
+  for (std::size_t k = 0; k < s_->direct.size(); ++k) {
+    lua_rawgeti(L, -2, s_->direct[k]);
+    lua_rawget(L, -2);
+    const std::int64_t v = value_of(L, -1);
+    lua_pop(L, 1);
+    if (v == s_->direct_last[k]) continue;
+    s_->direct_last[k] = v;
+    out.push_back({s_->direct[k] - 1, v});
+  }
+  lua_pop(L, 2);
+}
+
+}  // namespace sim

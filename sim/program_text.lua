@@ -1,0 +1,228 @@
+-- LumoSim run-time library, second part: reading the program and stimulus texts before they
+-- load. It is compiled into the same chunk, right after runtime.lua, whose locals it uses.
+
+-- How the program's texts assign each name. A plain signal that they assign only as
+-- `X = <its own constructor>( ... )` or `X = X` always receives values of its type, so its value
+-- lives in env itself and is read and written at the speed of any global; every other signal
+-- goes through env's __newindex, which reduces the value. Any other line with an assignment
+-- counts for every name before its "=", and a text naming _ENV sends every signal that way.
+local assigned_by = {}     -- name -> { constructor key = true }
+local assigned_other = {}  -- names assigned in any other form, or perhaps so
+local env_named = false
+
+local function note_assignments(line)
+  if string_find(line, "_ENV", 1, true) then env_named = true end
+  local target, rhs = string_match(line, "^%s*([%a_][%w_]*)%s*=%s*(.-)%s*\r?$")
+  if target and string_sub(rhs, 1, 1) ~= "=" and not string_find(rhs, "[^=~<>]=[^=]")
+      and not string_find(rhs, "^=") then
+    if rhs == target then return end
+    local ctor, args = string_match(rhs, "^([%a_][%w_]*)%s*(%b())$")
+    if ctor == "bit_array" then ctor = ctor .. ":" .. (string_match(args, ",%s*(%d+)%s*%)$") or "") end
+    if ctor then
+      local set = assigned_by[target] or {}
+      assigned_by[target] = set
+      set[ctor] = true
+    else
+      assigned_other[target] = true
+    end
+    return
+  end
+  local last
+  local from = 1
+  while true do
+    local at = string_find(line, "[^=~<>]=[^=]", from) or string_find(line, "^=[^=]", from)
+    if not at then break end
+    last, from = at + 1, at + 2
+  end
+  if last == nil then return end
+  for id in string_gmatch(string_sub(line, 1, last - 1), "[%a_][%w_]*") do
+    assigned_other[id] = true
+  end
+end
+
+local OWN = { BIT = "bit", INT = "int", SINT = "sint", UINT = "uint", USINT = "usint", DINT = "dint" }
+own_constructor = function(typ, width)
+  return OWN[typ] or ("bit_array:" .. tostring(width))
+end
+
+assigned_only_by = function(name, own)
+  if env_named or assigned_other[name] then return false end
+  for ctor in pairs(assigned_by[name] or {}) do
+    if ctor ~= own then return false end
+  end
+  return true
+end
+
+
+-- The constructor of each signal declared in a text so far, from its `signal( ... )` line.
+local declared = {}
+local OWN_BY_WORD = { BIT = "bit", INT = "int", SINT = "sint", UINT = "uint", USINT = "usint",
+  DINT = "dint" }
+
+local function note_declaration(line)
+  local name, typ, width = string_match(line, '^%s*signal%(%s*"([%a_][%w_]*)"%s*,%s*([%u_]+)%s*,?%s*(%d*)')
+  if name == nil then return end
+  if typ == "BIT_VECTOR" then declared[name] = "bit_array:" .. width
+  else declared[name] = OWN_BY_WORD[typ] end
+end
+
+-- Inside simulate() and stimulate( time ), `X = <expression>` of a declared plain signal X is
+-- read as `X = <X's constructor>( <expression> )`, so that every assignment is reduced to X's
+-- type; lines that are not one whole expression stay as they are.
+local function through_constructor(line)
+  local indent, target, rhs, cr = string_match(line, "^(%s*)([%a_][%w_]*)%s*=%s*(.-)%s*(\r?)$")
+  local own = target and declared[target]
+  if own == nil or rhs == target or rhs == "" or string_sub(rhs, 1, 1) == "=" then return line end
+  if string_find(rhs, "--", 1, true) or not load("return " .. rhs, "=expression", "t", {}) then
+    return line
+  end
+  local ctor, args = string_match(rhs, "^([%a_][%w_]*)%s*(%b())$")
+  if ctor and (ctor == own or own == "bit_array:" .. (string_match(args, ",%s*(%d+)%s*%)$") or "")) then
+    return line
+  end
+  local width = string_match(own, "^bit_array:(%d+)$")
+  if width then return indent .. target .. " = bit_array( " .. rhs .. ", " .. width .. " )" .. cr end
+  return indent .. target .. " = " .. own .. "( " .. rhs .. " )" .. cr
+end
+
+-- The PLC's integer operators. Lua's `/` on integers divides exactly and its `%` takes the
+-- sign of the divisor, and neither can be caught by a metamethod; so in the program's lines an
+-- operation `X / Y` or `X % Y` (written in its own parentheses, a call's argument or a whole
+-- right side, as the compiler writes every operation) is read as `__div( X, Y )` or
+-- `__mod( X, Y )`: the quotient cut toward zero and the remainder with the dividend's sign.
+local OPERATORS = { ["+"] = true, ["-"] = true, ["*"] = true, ["/"] = true, ["%"] = true,
+  ["//"] = true, ["^"] = true, [".."] = true, ["=="] = true, ["~="] = true, ["<"] = true,
+  ["<="] = true, [">"] = true, [">="] = true, ["&"] = true, ["|"] = true, ["~"] = true,
+  ["<<"] = true, [">>"] = true, ["and"] = true, ["or"] = true, ["not"] = true, ["#"] = true }
+local TWO_CHAR = { ["//"] = true, ["=="] = true, ["~="] = true, ["<="] = true, [">="] = true,
+  ["<<"] = true, [">>"] = true, [".."] = true }
+
+local function tokens_of(text)
+  local out, i = {}, 1
+  while i <= #text do
+    local c = string_sub(text, i, i)
+    if string_find(c, "%s") then
+      i = i + 1
+    else
+      local word = string_match(text, "^[%a_][%w_]*", i) or string_match(text, "^%d[%w%.]*", i)
+      if word == nil then
+        local two = string_sub(text, i, i + 1)
+        word = TWO_CHAR[two] and two or c
+      end
+      out[#out + 1] = word
+      i = i + #word
+    end
+  end
+  return out
+end
+
+-- One comma-separated part of a group: `X op Y` with op / or % as its only binary operator.
+local function integer_operation(items)
+  local at, prev_operand
+  for k, item in ipairs(items) do
+    local is_op = OPERATORS[item]
+    if is_op and prev_operand then
+      if at or (item ~= "/" and item ~= "%") then return nil end
+      at = k
+    end
+    prev_operand = not is_op
+  end
+  if at == nil or at == #items then return nil end
+  local x = table_concat(items, " ", 1, at - 1)
+  local y = table_concat(items, " ", at + 1)
+  return (items[at] == "/" and "__div( " or "__mod( ") .. x .. ", " .. y .. " )"
+end
+
+-- Rewrites the tokens from `i` up to the closing ")" (or the end); returns the text and the
+-- position after the ")". The parts of the outermost level are rewritten only when `whole` says
+-- they are expressions.
+local function rewrite_group(tokens, i, nested, whole)
+  local parts, items = {}, {}
+  local function close_part()
+    parts[#parts + 1] = ((nested or whole) and integer_operation(items)) or table_concat(items, " ")
+    items = {}
+  end
+  while i <= #tokens do
+    local t = tokens[i]
+    if t == "(" then
+      local inner
+      inner, i = rewrite_group(tokens, i + 1, true, true)
+      local callee = items[#items]
+      if callee and not OPERATORS[callee] and string_find(callee, "[%w_%)]$") then
+        items[#items] = callee .. "( " .. inner .. " )"
+      else
+        items[#items + 1] = "( " .. inner .. " )"
+      end
+    elseif t == ")" and nested then
+      close_part()
+      return table_concat(parts, ", "), i + 1
+    elseif t == "," then
+      close_part()
+      i = i + 1
+    else
+      items[#items + 1] = t
+      i = i + 1
+    end
+  end
+  close_part()
+  return table_concat(parts, ", "), i
+end
+
+local function rewritten(text, whole) return (rewrite_group(tokens_of(text), 1, false, whole)) end
+local function compiles(text) return load(text, "=line", "t", {}) ~= nil end
+
+local function integer_operators(line)
+  if not string_find(line, "[/%%]") or string_find(line, "[\"'%[]") or
+      string_find(line, "--", 1, true) or string_find(line, "%d[eE][%+%-]") then
+    return line
+  end
+  local head, rhs = string_match(line, "^(%s*[%a_][%w_]*%s*=)(.-)%s*\r?$")
+  if head == nil then head, rhs = string_match(line, "^(%s*local%s+[%a_][%w_]*%s*=)(.-)%s*\r?$") end
+  if head and string_sub(rhs, 1, 1) ~= "=" then
+    local text = head .. " " .. rewritten(rhs, true)
+    return compiles(text) and text or line
+  end
+  local indent, word, cond = string_match(line, "^(%s*)(e?l?s?e?if)(.-)then%s*\r?$")
+  if (word == "if" or word == "elseif") then
+    local text = rewritten(cond, true)
+    return compiles("return " .. text) and (indent .. word .. " " .. text .. " then") or line
+  end
+  indent, rhs = string_match(line, "^(%s*)(.-)%s*\r?$")
+  local text = indent .. rewritten(rhs, false)
+  return compiles(text) and text or line
+end
+
+-- Prepares a chunk before it is loaded and returns its text: notes every line of the form
+-- `   NAME.FIELD = ...` (the field's target, and for MODE and POL the word written there, which
+-- decides a timer's level before its first step), the assignment forms of every name, and
+-- reads the step functions' assignments through their constructors (above).
+function R.prepare(text, chunkname, program)
+  local lines, out = {}, {}
+  local n = 0
+  local in_step = false
+  for line in string_gmatch(text .. "\n", "([^\n]*)\n") do
+    n = n + 1
+    note_declaration(line)
+    if program then line = integer_operators(line) end
+    if string_find(line, "^function%s+simulate%s*%(") or string_find(line, "^function%s+stimulate%s*%(") then
+      in_step = true
+    elseif string_find(line, "^end") then
+      in_step = false
+    elseif in_step then
+      line = through_constructor(line)
+    end
+    note_assignments(line)
+    local name, field, rest = string_match(line, "^%s*([%a_][%w_]*)%s*%.%s*([%a_][%w_]*)%s*=(.*)$")
+    if name and string_sub(rest, 1, 1) ~= "=" then
+      lines[n] = name
+      local f = field_words[name] or {}
+      field_words[name] = f
+      f[field] = string_match(rest, "^%s*([%a_][%w_]*)%s*\r?$") or true
+    end
+    out[n] = line
+  end
+  field_lines[chunkname] = lines
+  return table_concat(out, "\n")
+end
+
+return R

@@ -1,0 +1,21 @@
+-- Thu Dec 31 12:00:00 2026
+-- **********************************************************
+-- VANTIX_5 V5.00 generated LUA-Stimulus
+-- Destination PLC: KQ3
+
+function stimulate( time )
+
+   -- Input variables for stimulus:
+
+   if time >= 100 * ns and time < 300 * ns then
+      a = bit(1)
+   else
+      a = bit(0)
+   end
+   if time >= 200 * ns and time < 400 * ns then
+      b = bit(1)
+   else
+      b = bit(0)
+   end
+end
+
