@@ -143,4 +143,15 @@ TEST_F(CallsTest, FunctionCallIsOneOperandOfItsResultType) {
   EXPECT_EQ(lumo::kUnitCalled | lumo::kUnitListed, lumo::sym(lumo::find_symbol("F")).unit_state);
 }
 
+// A call as an argument is written inside the outer call's parentheses; a negative constant
+// argument keeps its sign.
+TEST_F(CallsTest, NestedCallStaysInsideItsArgumentList) {
+  run_body("i1(X := 1, C := 1);\ni2(X := 1, C := 1);\nn := F(F(m, 1), 0);\nm := F(-7, 1);");
+  EXPECT_EQ("", codes());
+  EXPECT_EQ("# ( fF c( fF c( vm , 1 )c , 0 )c )",
+            shape(lumo::chain_node_of(lumo::find_symbol("n"))->value, nullptr));
+  EXPECT_EQ("# ( fF c( -7 , 1 )c )",
+            shape(lumo::chain_node_of(lumo::find_symbol("m"))->value, nullptr));
+}
+
 }  // namespace
