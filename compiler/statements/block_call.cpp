@@ -112,10 +112,15 @@ bool looks_like_name(const char* word) {
   return true;
 }
 
+// The inputs of the program: VAR_INPUT, also bound to a system signal or stored as INT.
+bool is_input_variable_class(int cls) {
+  return cls == kClsInput || cls == kClsSystemInput || cls == kClsInputInt;
+}
+
 // Classes of the program's variables a parameter may take.
 bool is_parameter_value_class(int cls) {
-  return cls == kClsInput || cls == kClsOutput || cls == kClsIntern || cls == kClsTimer ||
-         cls == kClsCounter || cls == kClsAuxiliary;
+  return is_input_variable_class(cls) || cls == kClsOutput || cls == kClsIntern ||
+         cls == kClsTimer || cls == kClsCounter || cls == kClsAuxiliary;
 }
 
 int report_parameter(int code, const Symbol& parameter, int line) {
@@ -152,7 +157,7 @@ bool check_constant(const BlockCall& c, const Symbol& parameter, int local, cons
 // The variable bound to an output: writable, and assigned nowhere else.
 bool check_output_variable(const BlockCall& c, const Symbol& parameter, int variable) {
   const Symbol& v = sym(variable);
-  if (v.cls == kClsInput) return report_name_at(kE075, v.name, c.line), false;
+  if (is_input_variable_class(v.cls)) return report_name_at(kE075, v.name, c.line), false;
   if (v.cls == kClsTimer || v.cls == kClsCounter) {
     return report_parameter(kE752, parameter, c.line), false;
   }
