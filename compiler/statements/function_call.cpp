@@ -64,6 +64,12 @@ void mark_called(int function, int line) {
   f.unit_state |= kUnitCalled;
 }
 
+// A name, a constant or a Boolean word begins with a letter, a digit, '_' or '#'.
+bool starts_operand(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '#';
+}
+
 // Types whose variables carry a value a function can take.
 bool is_value_type(int code) {
   return (code >= kTypeBit && code <= kTypeUsint) || (code >= kTypeByte && code <= kTypeSfint) ||
@@ -135,7 +141,8 @@ int parse_argument(const Symbol& input, int line) {
     if (number == nullptr) return report_at(kE000, line), -1;
     return parse_constant_argument(number, true, input, line);
   }
-  if (is_keyword_word(token)) return report_at(kE000, line), -1;
+  // Besides a unary '-' no operator stands in an argument list, nor a keyword.
+  if (is_keyword_word(token) || !starts_operand(token[0])) return report_at(kE000, line), -1;
   int function = 0;
   const int variable = find_variable(token, &function);
   if (function != 0) {
