@@ -225,7 +225,7 @@ bool read_value(BlockCall* c, int local) {
     return true;
   }
   if (end != kConstNone || negative) return report_at(kE142, c->line), false;
-  if (is_keyword_word(token)) return report_at(kE000, c->line), false;
+  if (is_keyword_word(token) || !starts_operand(token[0])) return report_at(kE000, c->line), false;
   int function = 0;
   const int variable = find_variable(token, &function);
   if (function != 0) return report_parameter(kE752, parameter, c->line), false;

@@ -15,6 +15,11 @@ constexpr int kTimerValueCode = 16;  // the type code of a timer's run-time valu
 bool type_value_range(int code, int width, int64_t* lowest, int64_t* highest);
 // The name of a data type code ("BIT" for BIT and BOOL), "" when it has none.
 const char* data_type_name(int code);
+// A name, a constant or a Boolean word begins with a letter, a digit, '_' or '#'.
+inline bool starts_operand(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '#';
+}
 // Bits a constant needs: its magnitude's bits, plus one for a negative value.
 int constant_bit_count(int64_t value);
 // A message argument text kept until the next message: slot 0..2.

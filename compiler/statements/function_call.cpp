@@ -64,12 +64,6 @@ void mark_called(int function, int line) {
   f.unit_state |= kUnitCalled;
 }
 
-// A name, a constant or a Boolean word begins with a letter, a digit, '_' or '#'.
-bool starts_operand(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '#';
-}
-
 // Types whose variables carry a value a function can take.
 bool is_value_type(int code) {
   return (code >= kTypeBit && code <= kTypeUsint) || (code >= kTypeByte && code <= kTypeSfint) ||
