@@ -396,8 +396,9 @@ const InstanceCall* instance_call(int instance) {
 }
 
 bool instance_parameter_set(int instance, int local) {
-  const InstanceCall* c = instance_call(instance);
+  if (instance < 0 || instance >= g_sym.program.count) return false;
   if (local < 0 || local >= kUnitSymbolCapacity) return false;
+  const InstanceCall* c = instance_call(instance);
   if (c != nullptr) return is_set(c->set, local);
   // Not called: as an empty call, which sets the defaults.
   const UnitNode* unit = unit_of_symbol(g_sym.program.records[instance].width);
