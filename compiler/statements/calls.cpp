@@ -41,7 +41,8 @@ bool is_exempt_input(const UnitNode* unit, int local) {
 void check_instance(int instance) {
   const Symbol& s = g_sym.program.records[instance];
   const UnitNode* unit = unit_of_symbol(s.width);
-  if (unit == nullptr || unit->kind != kUnitBlock) return;
+  // A block not valid for the model has had its E753 at the call.
+  if (unit == nullptr || unit->kind != kUnitBlock || !unit->valid_for_model) return;
   for (int local = 0; local < unit->table.count; ++local) {
     const Symbol& p = unit->table.records[local];
     if (p.cls != kClsFbInput && p.cls != kClsFbConfig) continue;
