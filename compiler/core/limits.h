@@ -122,6 +122,9 @@ constexpr long kStatementChunkBytes = 1L << 20;    // one allocation of that are
 constexpr int kBranchListMax = 2 * kSymbolCapacity * kNestingLevels;  // open-branch entries
 constexpr int kStatementTokenMax = kConstantDigitsMax + 8;  // one token of a statement (E013)
 constexpr int kLabelListMax = 1024;        // a CASE label list as read (E999 beyond)
+constexpr int kConfigTextShown = 64;       // characters of that text shown in E103
+constexpr int kAuxDigitsTried = 10;        // name, then name0 .. name9 for an auxiliary (E811)
+constexpr long long kDebounceWarnMicros = 1000;  // TDB / DELAY above this: W621 / W622
 
 // ---- logic synthesis -----------------------------------------------------------------------
 constexpr int kNodePoolSlots = 2097152;     // expression nodes of the legacy path (E802 beyond)

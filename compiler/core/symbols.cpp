@@ -448,9 +448,35 @@ int make_unique_member_name(int index, const char* suffix, char* out) {
   return 0;
 }
 
+namespace {
+
+// Qualified names are equal when their name parts are equal without regard to case and their
+// member parts are equal exactly.
+bool same_qualified(const char* a, const char* b) {
+  const char* dot_a = std::strchr(a, '.');
+  const char* dot_b = std::strchr(b, '.');
+  if (!dot_a || !dot_b) return std::strcmp(a, b) == 0;
+  const size_t name_a = static_cast<size_t>(dot_a - a);
+  if (name_a != static_cast<size_t>(dot_b - b)) return false;
+  return strncasecmp(a, b, name_a) == 0 && std::strcmp(dot_a, dot_b) == 0;
+}
+
+}  // namespace
+
+int allocate_assignment_array(int index) {
+  SymbolTable* t = symtab_current();
+  if (index < 0 || index >= t->capacity) return 1;
+  Symbol& s = t->records[index];
+  if (!in_assign_block(t, s.assign_array)) std::free(s.assign_array);
+  const size_t words = static_cast<size_t>(t->count + 1) + 1;
+  s.assign_array = static_cast<uint32_t*>(std::calloc(words, sizeof(uint32_t)));
+  if (!s.assign_array) return no_memory();
+  return 1;
+}
+
 int alias_of(const char* qualified, char* out) {
   for (QualifiedAlias* n = g_sym.alias_head; n && n->next; n = n->next) {
-    if (std::strcmp(n->qualified, qualified) == 0) {
+    if (same_qualified(n->qualified, qualified)) {
       std::snprintf(out, kAliasNameSize, "%s", n->alias);
       return 1;
     }

@@ -26,9 +26,12 @@ constexpr int kAlternativeSpelling = 512;
 enum DataType : int {
   kTypeBit = 1, kTypeBitArray = 2, kTypeBitAlias = 3, kTypeInt = 4, kTypeSint = 5,
   kTypeUint = 6, kTypeUsint = 7, kTypeBool = 8, kTypeByte = 9, kTypeWord = 10, kTypeDint = 11,
-  kTypeSfint = 12, kTypeAdcValue = 13, kTypeDacValue = 14, kTypeFbInstance = 17,
-  kTypeUserType = 18, kTypeInputInt = 19,
+  kTypeSfint = 12, kTypeAdcValue = 13, kTypeDacValue = 14, kTypeTimerValue = 16,
+  kTypeFbInstance = 17, kTypeUserType = 18, kTypeInputInt = 19,
 };
+// kTypeTimerValue: the 32-bit run-time value of a timer (its generated VAL, VAL_PULSE and
+// VAL_PAUSE variables); the type checks treat it like DINT.
+constexpr int kTimerValueWidth = 32;
 constexpr uint32_t kBitAliasTypeWord = 0x30403;
 constexpr uint32_t kBitAliasLink = 0x80000000u;
 
@@ -37,6 +40,43 @@ enum Modifier : uint8_t { kModConstant = 1, kModRetain = 2, kModREdge = 4, kModF
 
 // Flag bits of a record.
 enum SymFlag : uint32_t { kFlagCrit = 0x1, kFlagClock = 0x10, kFlagAuxiliary = 0x20 };
+
+// Timer and counter settings, kept in fields of the record that other variables use for
+// something else (the configuration statements set them, the post-check and the generators
+// read them):
+//   usage        bits 0..1 the mode (kMode*), kUsageRuntimeValue a run-time value is used
+//   mode_defined 1 once MODE was given
+//   polarity     -1 unset, kPolarityHigh, kPolarityLow
+//   timer_flags  kTimerEnableDefined, kTimerRestartDefined
+//   vardef1      the value (micro-seconds for a timer, the count for a counter), -1 unset
+//   vardef2      1 once a value, pulse, pause or limit was given, 0 unset
+//   value_slot   the second value (pause), kSecondValueFixed after a plain value, -1 unset
+//   debounce     the upper limit, 0 unset (the largest 32-bit value once a plain value is given)
+//   pin          the lower limit, 0 unset
+//   state        kStatePulseMode once PULSE or PAUSE was given
+//   type_name_area (first 20 bytes) the enable signal's name
+// Inputs: debounce holds the debounce time and value_slot the delay time (-1 unset), both in
+// micro-seconds. Outputs: value_slot 1 and the type name area hold the output enable.
+enum TimerMode : int { kModeSingleShot = 0, kModeCont = 1, kModeSingleShotSe = 2, kModeContSe = 3 };
+constexpr int kUsageModeMask = 3;
+constexpr int kUsageRuntimeValue = 4;
+constexpr int kPolarityHigh = 1;
+constexpr int kPolarityLow = 3;
+constexpr int kTimerEnableDefined = 1;
+constexpr int kTimerRestartDefined = 2;
+constexpr int kSecondValueFixed = -2;
+constexpr int32_t kUpperLimitNone = 0x7fffffff;  // the largest 32-bit value: no upper limit
+constexpr uint32_t kStatePulseMode = 2048;
+constexpr uint32_t kStateClockBlocked = 256;      // a clock may not be given (E116)
+// Marks of the generated run-time value variables in bits 8..11 of their state word.
+constexpr int kRuntimeMarkShift = 8;
+constexpr uint32_t kRuntimeMarkMask = 0xfu << kRuntimeMarkShift;
+constexpr uint32_t kRuntimeMarkValue = 7;     // name.VAL
+constexpr uint32_t kRuntimeMarkPulse = 15;    // name.VAL_PULSE, name.VAL_PAUSE
+constexpr int kSignalNameSize = 20;           // clock, reset, enable, output-enable signal names
+// clock_link / reset_link: 1 given on the variable itself, 2 spread from its alias group.
+constexpr int kConditionOwn = 1;
+constexpr int kConditionFromGroup = 2;
 
 // Keyword indices (records 0..61).
 enum Keyword : int {
@@ -175,7 +215,12 @@ void reset_synthesis_fields(int index, bool full);
 // One zeroed block for all arrays of the range (replacing those of an earlier call on the
 // table). Each array holds two bits for every record of the table, record v in word v / 16.
 int allocate_assignment_arrays(int first, int last);       // 1 or kFatal
+// The assignment array of one record created after the block (a generated variable): (record
+// count + 1) + 1 zeroed words of its own. 1 or kFatal (E802 reported).
+int allocate_assignment_array(int index);
 int make_unique_member_name(int index, const char* suffix, char* out);  // 1 or 0
+// The name part of `qualified` (before its '.') is compared without regard to case, the member
+// exactly, as member words are.
 int alias_of(const char* qualified, char* out);            // 1 or 0
 int add_qualified_alias(const char* qualified, const char* alias);  // 1 or kFatal
 void qualify_current_message_argument();

@@ -14,12 +14,13 @@
 #include "core/version.h"
 #include "declarations/declarations.h"
 #include "driver/generation.h"
+#include "driver/scan.h"
 #include "reader/reader.h"
+#include "statements/calls.h"
+#include "statements/config.h"
+#include "statements/statements.h"
 #include "units/library.h"
 #include "units/units.h"
-#include "driver/scan.h"
-#include "statements/calls.h"
-#include "statements/statements.h"
 
 namespace lumo {
 
@@ -27,6 +28,7 @@ MainPathState g_main;
 
 namespace {
 
+constexpr int kEveryClass = -1;        // the variable chain skips no class
 constexpr int kPathScanLength = 128;   // characters of the source path checked for non-ASCII
 constexpr unsigned char kFirstNonAscii = 0x80;
 constexpr int kResourceListsKq = 3;     // KQ3 and KQ7 groups
@@ -231,6 +233,12 @@ int run_front_end() {
   if (r == kFatal) return kFatal;
   if (r == kDeclNothing) return 0;
   log_step("Reading all configuration (e.g. Timer)");
+  // The chain exists before the configuration pass: the auxiliary signals made there get
+  // their nodes and value sequences at once.
+  if (r == kDeclProgram) {
+    if (build_variable_chain(kEveryClass) == kFatal) return kFatal;
+    if (configuration_pass() == kFatal) return kFatal;
+  }
   if (!declarations_allow_going_on(r)) return 0;
   create_output_files();
   return run_statement_phases();

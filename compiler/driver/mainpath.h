@@ -14,18 +14,26 @@
 //   3 program units          unit_pass                    units/units.cpp            unit names
 //   4 declarations           declaration_pass             declarations/dispatch.cpp  symbol table,
 //                                                                                    pins, comm
-//   5 end of the front end   declarations_allow_going_on  driver/mainpath.cpp        W041 / E901
-//   6 output files           create_output_files          driver/mainpath.cpp        .vhd .mem
+//   5 variable chain         build_variable_chain         statements/tree.cpp        chain nodes
+//   6 configuration          configuration_pass           statements/config_pass.cpp timer, counter
+//                                                                                    and signal
+//                                                                                    settings,
+//                                                                                    auxiliaries,
+//                                                                                    run-time values
+//   7 end of the front end   declarations_allow_going_on  driver/mainpath.cpp        W041 / E901
+//   8 output files           create_output_files          driver/mainpath.cpp        .vhd .mem
 //                                                                                    .netinfo .scn
 //                                                                                    .pin (E806)
-//   7 variable chain         build_variable_chain         statements/tree.cpp        chain nodes
-//   8 statement scan         scan_program ->              driver/scan.cpp,           statement
+//   9 chain completed        append_missing_chain_nodes   statements/config.cpp      nodes of the
+//                                                                                    records made
+//                                                                                    since
+//  10 statement scan         scan_program ->              driver/scan.cpp,           statement
 //                            compile_statement            statements/dispatch.cpp    tree, states
 //                                                                                    E032 / E034
-//   9 finalising             finalise_variables           statements/dispatch.cpp    W122 / E241
-//  10 post-check             statement_hooks().post_check statements/dispatch.cpp    -1000 exit
+//  11 finalising             finalise_variables           statements/dispatch.cpp    W122 / E241
+//  12 post-check             statement_hooks().post_check statements/dispatch.cpp    -1000 exit
 //                                                         (stand-in)                 on errors
-//  11 generation             run_generation               driver/generation.cpp      .netinfo
+//  13 generation             run_generation               driver/generation.cpp      .netinfo
 //                            (write_netinfo,              outputs/netinfo.cpp        .scn .pin
 //                            write_screen_file,           outputs/screen.cpp         written and
 //                            write_pin_file)              outputs/pinfile.cpp        closed; E806,

@@ -9,13 +9,12 @@
 #include "core/message_codes.h"
 #include "core/messages.h"
 #include "reader/reader.h"
+#include "statements/config.h"
 #include "statements/statements.h"
 
 namespace lumo {
 
 namespace {
-
-constexpr int kNoChainSkip = -1;
 
 bool is_program_end(const char* word) {
   return std::strcmp(word, "END_PROGRAM") == 0 || std::strcmp(word, "ENDPROGRAM") == 0;
@@ -71,7 +70,8 @@ int scan_program() {
 
 int run_statement_phases() {
   log_step("Count all variables and generate the data structure chain");
-  if (build_variable_chain(kNoChainSkip) == kFatal) return kFatal;
+  // Built before the configuration pass; the records made since have their nodes too.
+  if (append_missing_chain_nodes() == kFatal) return kFatal;
   if (scan_program() == kFatal) return kFatal;
   finalise_variables();
   const int post = statement_hooks().post_check();

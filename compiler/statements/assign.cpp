@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "reader/operators.h"
+#include "statements/config.h"
 #include "statements/statements_internal.h"
 #include "synthesis/registers.h"
 
@@ -140,9 +141,10 @@ bool attach_value(int variable, const ExprResult& e, const SeqEntry** kept) {
   return true;
 }
 
-// name [ '.' member ] ':=' — 1 when an assignment to `variable` follows, 2 for a configuration
-// statement (stepped over), 0 after a reported error (the statement skipped).
-int read_left_side(const SourcePos& start, int line) {
+// name [ '.' member ] ':=' — 1 when an assignment to `*variable` follows (a timer's run-time
+// value replaces the timer there), 2 for a configuration statement (stepped over), 0 after a
+// reported error (the statement skipped).
+int read_left_side(const SourcePos& start, int line, int* variable) {
   int c = skip_white_space();
   if (c == ':' && peek_char() == '=') {
     read_char();  // the plain "name :=": nothing more for the head reader to do
@@ -163,9 +165,39 @@ int read_left_side(const SourcePos& start, int line) {
     return 0;
   }
   if (peek_char() == '.') {
+    const int value = runtime_value_left_side(name, line);
+    if (value > 0) {
+      *variable = value;
+      return 1;
+    }
     skip_statement_from(start);
-    return 2;
+    return value == 0 ? 2 : 0;
   }
+  return 1;
+}
+
+// The right side of an assignment to `variable`, after its ':='.
+int compile_right_side(int variable, int line) {
+  const int cls = sym(variable).cls;
+  if (!check_writable(variable, line)) {
+    skip_statement_end();
+    return 0;
+  }
+  if (cls == kClsTimer || cls == kClsCounter) {
+    skip_statement_end();  // a timer or counter value: configured, not assigned
+    return 1;
+  }
+  if (read_statement_text(kFormAssignment, g_stmt.text, sizeof g_stmt.text) != 1) return 0;
+  ExprResult e{};
+  const int mask = compile_expression(kExprAssignment, line, variable, g_stmt.text, &e);
+  if (mask == 0) return 0;
+  if (!types_suit(variable, mask)) return report_at(kE101, line), 0;
+  if (!check_single_assignment(variable, line)) return 0;
+  const SeqEntry* seq = nullptr;
+  if (!attach_value(variable, e, &seq)) return kFatal;
+  set_new_state(variable);
+  record_assignment(seq, variable);
+  spread_clock(variable, e);
   return 1;
 }
 
@@ -192,29 +224,10 @@ int compile_assignment(const char* first, const SourcePos& start, int line) {
     }
     return statement_hooks().block_call(variable);
   }
-  const int left = read_left_side(start, line);
+  int target = variable;
+  const int left = read_left_side(start, line, &target);
   if (left != 1) return left == 2 ? 1 : 0;
-  const int cls = sym(variable).cls;
-  if (!check_writable(variable, line)) {
-    skip_statement_end();
-    return 0;
-  }
-  if (cls == kClsTimer || cls == kClsCounter) {
-    skip_statement_end();  // a timer or counter value: configured, not assigned
-    return 1;
-  }
-  if (read_statement_text(kFormAssignment, g_stmt.text, sizeof g_stmt.text) != 1) return 0;
-  ExprResult e{};
-  const int mask = compile_expression(kExprAssignment, line, variable, g_stmt.text, &e);
-  if (mask == 0) return 0;
-  if (!types_suit(variable, mask)) return report_at(kE101, line), 0;
-  if (!check_single_assignment(variable, line)) return 0;
-  const SeqEntry* seq = nullptr;
-  if (!attach_value(variable, e, &seq)) return kFatal;
-  set_new_state(variable);
-  record_assignment(seq, variable);
-  spread_clock(variable, e);
-  return 1;
+  return compile_right_side(target, line);
 }
 
 }  // namespace lumo

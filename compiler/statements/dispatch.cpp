@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "statements/calls.h"
+#include "declarations/timers.h"
 #include "statements/statements_internal.h"
 #include "synthesis/registers.h"
 #include "units/unit_hooks.h"
@@ -39,6 +40,7 @@ int standin_function_call(int, const char* name, int line) {
 // Stands in for the post-check: its phase line, nothing found.
 int standin_post_check() {
   log_phase("Post-checking the code");
+  check_timers_and_counters();
   return 0;
 }
 

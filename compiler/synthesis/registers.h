@@ -52,7 +52,6 @@ constexpr int kCheckOutputEnable = 5;  // mode of check_assignment: the output-e
 // Timer and counter bits.
 constexpr int32_t kTimerEnableGiven = 1;
 constexpr int32_t kTimerRestartGiven = 2;
-constexpr int32_t kUsageModeMask = 3;
 constexpr int32_t kUsageTimerValueUsed = 4;
 constexpr int32_t kValueSlotVardef = -2;
 constexpr int32_t kOutputEnableGiven = 1;

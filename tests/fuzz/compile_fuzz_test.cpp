@@ -105,6 +105,10 @@ const char* const kInsertWords[] = {
     ",", ".", "=", "[", "]", "(", ")", "(*", "*)", "//", "\"", "#", "16#", "2#", "T#", "1__0",
     "BIT", "BOOL", "INT", "WORD", "BIT_ARRAY(", "BIT_ALIAS(16)", "ADC_VALUE", "DAC_VALUE", "TON",
     "TRUE", "FALSE", "AND", "OR", "NOT", "XOR", "255.255.0.0", "x.VAL", ".CLK", "-", "+",
+    ".VAL", ".VAL_PULSE", ".VAL_PAUSE", ".RESET", ".RE", ".OE", ".ENABLE", ".MODE", ".POL",
+    ".TDB", ".DELAY", ".PULSE", ".PAUSE", ".UPPER_LIMIT", ".LOWER_LIMIT", ".VARDEF", ".CRIT",
+    ".WIDTH", "CONT_SE", "SINGLE_SHOT", "HIGH", "LOW", "500 ms", "72 min", "TIME#", "us", "min",
+    "9999999999", "T1.VAL := 5;", "T1.ENABLE := a;", "C1.CLK := a;",
     "USES ADD.standard.lib;", "USES SHIFT_REG.memory.lib;", "USELIB memory;", "ADD(", "DIV(",
     "(IN := ", "Q := ", ", PT := 5)", "t1();",
 };
