@@ -1,6 +1,7 @@
 // Block calls: an instance's parameter list read and checked item by item, the defaults of the
 // configuration parameters it leaves out, the outputs' variables bound to the block, and the
 // call recorded as the instance's one assignment.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -213,7 +214,7 @@ bool read_value(BlockCall* c, int local) {
   }
   Constant k{};
   const int end = read_constant(token, &k);
-  if (end == kConstComplete) {
+  if (end == kConstComplete && !(negative && k.value == INT64_MIN)) {
     const int64_t value = negative ? -k.value : k.value;
     char text[kConstantDigitsMax + 2];
     std::snprintf(text, sizeof text, "%s%s", negative ? "-" : "", token);

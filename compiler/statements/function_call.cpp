@@ -1,5 +1,6 @@
 // Function calls inside expressions: the argument list read from the expression's tokens and
 // checked against the function's inputs, the call's result type, and its sequence entries.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -112,7 +113,9 @@ int parse_constant_argument(const char* token, bool negative, const Symbol& inpu
     report_name_at(kE110, token, line);
     return -1;
   }
-  if (end != kConstComplete) return report_at(kE142, line), -1;
+  if (end != kConstComplete || (negative && c.value == INT64_MIN)) {
+    return report_at(kE142, line), -1;
+  }
   const int64_t value = negative ? -c.value : c.value;
   char text[kConstantDigitsMax + 2];
   std::snprintf(text, sizeof text, "%s%s", negative ? "-" : "", token);
