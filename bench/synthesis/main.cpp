@@ -1,13 +1,14 @@
 // Benchmark of the minimisers: every truth table of the functions folder is minimised as ON-set
 // and OFF-set at level COMPLETE and ESPRESSO, exactly as minimise() does; every cover is checked
 // against the table by enumeration, and time and memory are compared with the reference figures
-// of the folder's README.
+// of the folder's README. The inputs folder I (default: set by the build, VANTIX_BENCH_INPUTS)
+// holds functions/, expressions/ and README.md; --dir, --readme and --expressions name each alone.
 //
 // A second section reads the same functions as legacy-dialect assignments (the expressions
 // folder), parses each with the Boolean parser and runs minimise() at both levels, the whole
 // path of one equation, checking the written cover (in its polarity) against the truth table.
 //
-//   bench_synthesis [--dir D] [--readme R] [--expressions E] [--section functions|expressions|both]
+//   bench_synthesis [--inputs I] [--dir D] [--readme R] [--expressions E] [--section functions|expressions|both]
 //                   [--level complete|espresso|both] [--min-inputs N] [--max-inputs N]
 //                   [--espresso-max-inputs N] [--only NAME]
 #include <zlib.h>
@@ -171,24 +172,15 @@ Outcome run_level(const Function& fn, int level) {
   for (int value : {1, 0}) {
     int64_t terms = 0;
     auto s0 = std::chrono::steady_clock::now();
-    long long cap = level == kMinEspresso ? g_synth.espresso_cap : g_synth.complete_cap;
-    CubeTable* set = minterm_table(&tt, value, 0, cap);
     int64_t last = -1;
-    if (set != nullptr) {
-      int u = tt.inputs;
-      last = level == kMinEspresso
-                 ? minimise_espresso(static_cast<int64_t>(u) << (u - 1), set->count - 1, u, u, &set)
-                 : minimise_complete(set->count - 1, u, &set);
-    }
+    CubeTable* set = minimise_one_set(&tt, value, level, &terms, &last);
     auto s1 = std::chrono::steady_clock::now();
     (void)s0;
-    if (set == nullptr || last < 0) {
-      cube_table_free(set);
+    if (set == nullptr) {
       o.failed = true;
       ok = false;
       break;
     }
-    terms = set->constant == kConstantTrue ? 0 : cube_term_count(set, last);
     bool matches = cover_matches(set, last, fn, value);
     cube_table_free(set);
     auto s2 = std::chrono::steady_clock::now();
@@ -336,9 +328,13 @@ bool run_expressions(const std::string& dir, const std::vector<Function>& functi
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir = "/work/shared/bench/functions";
-  std::string readme = "/work/shared/bench/README.md";
-  std::string expressions = "/work/shared/bench/expressions";
+  std::string inputs = LUMO_BENCH_INPUTS;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::string(argv[i]) == "--inputs") inputs = argv[i + 1];
+  }
+  std::string dir = inputs + "/functions";
+  std::string readme = inputs + "/README.md";
+  std::string expressions = inputs + "/expressions";
   bool section_functions = true;
   bool section_expressions = true;
   std::string only;

@@ -142,6 +142,7 @@ constexpr int kCubeColumnsMax = 64;        // used columns a cube table can hold
 constexpr int kTruthTableInputsMax = 26;   // inputs of an enumerated truth table (E802 beyond)
 constexpr long long kEspressoTableBytesMax = 2LL << 30;  // level-1 working tables (E802 beyond)
 constexpr long long kCompleteTableBytesMax = 2LL << 30;  // level-2 working tables (E802 beyond)
+constexpr int kReduceInputsMax = 20;       // inputs of a cover the reduction stage improves
 
 // ---- output generators ---------------------------------------------------------------------
 constexpr int kSafeNameMax = 31;           // characters of a name made by hdl_safe / lua_safe

@@ -37,8 +37,9 @@ void report_open_structure(int line) {
   if (open == kCaseOpen) report_code(kE034, line);
 }
 
-// The scan: a failed statement has been stepped over by the statement compiler, so the scan goes
-// on and the listing names every fault. Answers 1 or kFatal.
+// The scan, up to END_PROGRAM or the end of the file. The first failed statement ends it: the
+// listing then holds that statement's messages, and nothing after it is compiled. Answers 1, 0
+// after a failed statement, or kFatal.
 int scan_program() {
   log_phase("Scanning the program");
   begin_body();
@@ -54,8 +55,10 @@ int scan_program() {
       return 1;
     }
     const long before = source_tell().offset;
+    const int errors = error_count();
     const int r = compile_statement(0);
     if (r == kFatal) return kFatal;
+    if (r == 0 || error_count() != errors) return 0;
     if (source_tell().offset == before) {
       // Nothing was consumed: step over the statement so that the scan always advances.
       skip_to_statement_end();
@@ -72,7 +75,10 @@ int run_statement_phases() {
   log_step("Count all variables and generate the data structure chain");
   // Built before the configuration pass; the records made since have their nodes too.
   if (append_missing_chain_nodes() == kFatal) return kFatal;
-  if (scan_program() == kFatal) return kFatal;
+  const int scan = scan_program();
+  if (scan == kFatal) return kFatal;
+  // A failed statement ends the front end: no finalising, no post-check.
+  if (scan == 0) return kStatementErrors;
   finalise_variables();
   const int post = statement_hooks().post_check();
   if (post < 0 || error_count() != 0) return kStatementErrors;

@@ -542,9 +542,12 @@ int read_labels(const CaseSelector& selector, int base, ExprNode** condition) {
   }
 }
 
-// The guard of the ELSE branch: NOT (OR of every label condition), with the outer guard. Null
-// when the pool is exhausted.
+// The guard of the ELSE branch: NOT (OR of every label condition), with the outer guard; with no
+// label before it, the outer guard alone, or TRUE. Null when the pool is exhausted.
 ExprNode* else_guard(int base, const ExprNode* outer) {
+  if (g_legacy.condition_top == base) {
+    return outer != nullptr ? copy_tree(outer) : make_constant_leaf(kLeafOne, kE802);
+  }
   ExprNode* any = nullptr;
   for (int i = base; i < g_legacy.condition_top; ++i) {
     if (!join_tree(&any, copy_tree(g_legacy.conditions[i]), kExprOr)) return nullptr;

@@ -56,6 +56,35 @@ const char* const kStructureWords[] = {"IF",   "ELSIF",    "ELSE",       "END_IF
 
 bool may_start_label(int c);
 
+bool is_word_char(int c) {
+  return is_alnum(c) || c == '_' || c == '#';
+}
+
+// Steps over the words of a condition or selector up to and including `keyword`, without a
+// message. A ';' or the end of the file before it ends the step there (the ';' unread): the
+// statement pass reports what is missing. True when the keyword was found.
+bool step_over_header(const char* keyword) {
+  const size_t wanted = std::strlen(keyword);
+  for (;;) {
+    int c = skip_white_space();
+    if (c == kEof) return false;
+    if (c == ';') {
+      unread_char();
+      return false;
+    }
+    if (!is_word_char(c)) continue;
+    size_t length = 0;
+    bool equal = true;
+    while (is_word_char(c)) {
+      if (length >= wanted || keyword[length] != static_cast<char>(c)) equal = false;
+      length++;
+      c = read_char();
+    }
+    unread_char();
+    if (equal && length == wanted) return true;
+  }
+}
+
 // In the configuration pass only configuration statements are compiled (through the hook); the
 // structure words with their conditions, the labels and every other statement are stepped over.
 // The depth of the open structures tells the hook whether a statement stands inside one.
@@ -74,11 +103,21 @@ int configuration_step() {
     skip_statement_end();
     return 1;
   }
-  if (std::strcmp(word, "IF") == 0 || std::strcmp(word, "CASE") == 0) g_stmt.config_depth++;
-  if (std::strcmp(word, "IF") == 0 || std::strcmp(word, "ELSIF") == 0) {
-    return skip_to_keyword("THEN") == 1 ? 1 : 0;
+  // An IF or CASE whose THEN or OF is missing opens nothing here; the statement pass refuses it.
+  if (std::strcmp(word, "IF") == 0 || std::strcmp(word, "CASE") == 0) {
+    if (step_over_header(word[0] == 'I' ? "THEN" : "OF")) g_stmt.config_depth++;
+    return 1;
   }
-  if (std::strcmp(word, "CASE") == 0) return skip_to_keyword("OF") == 1 ? 1 : 0;
+  if (std::strcmp(word, "ELSIF") == 0) {
+    step_over_header("THEN");
+    return 1;
+  }
+  // #NOMIN stands before a statement and #ENDNOMIN after one, neither ended by ';'.
+  if (std::strcmp(word, "#NOMIN") == 0 || std::strcmp(word, "#ENDNOMIN") == 0) {
+    next_word(word, sizeof word, kWordLimitStatement);
+    if (word[1] == 'E' && skip_white_space() != ';') unread_char();
+    return 1;
+  }
   if (std::strcmp(word, "END_IF") == 0 || std::strcmp(word, "END_CASE") == 0) {
     if (g_stmt.config_depth > 0) g_stmt.config_depth--;
   }

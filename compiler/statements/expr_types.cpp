@@ -51,11 +51,15 @@ void hand_down(int child, int mask) {
 }
 
 int comparison_mask(const ExprTerm& t, int left, int right) {
-  // A Boolean compares like a bit.
-  if (left & kMaskBoolean) left |= kMaskBit;
-  if (right & kMaskBoolean) right |= kMaskBit;
   const OperatorRow* row = operator_by_code(t.op);
-  const int group = left & right & (row ? row->operand_types : kMaskAll);
+  const int accepted = row ? row->operand_types : kMaskAll;
+  // A Boolean compares like a bit where the operator takes Booleans ("=", "<>"); the orderings
+  // take none.
+  if (accepted & kMaskBoolean) {
+    if (left & kMaskBoolean) left |= kMaskBit;
+    if (right & kMaskBoolean) right |= kMaskBit;
+  }
+  const int group = left & right & accepted;
   hand_down(t.left, group);
   hand_down(t.right, group);
   return group == 0 ? 0 : kMaskBoolean;
@@ -139,6 +143,7 @@ struct WidthScan {
   bool small_constants;  // every constant needs fewer than 2 bits
   int variables;
   int single;
+  bool single_select;  // the first variable operand is one bit of a group
 };
 
 int constant_bits(int64_t value) {
@@ -158,6 +163,7 @@ bool is_bit_type(int code) {
 void scan_operand(int variable, int code, int width, WidthScan* s) {
   s->variables++;
   s->single = s->variables == 1 ? variable : -1;
+  if (s->variables == 1) s->single_select = false;
   if (is_bit_type(code)) {
     s->bit_width = std::max(s->bit_width, width);
   } else if (code == kTypeUint || code == kTypeUsint) {
@@ -193,6 +199,7 @@ void scan_widths(int i, WidthScan* s) {
     case kXSelect:
       s->variables++;
       s->single = s->variables == 1 ? t.symbol : -1;
+      if (s->variables == 1) s->single_select = true;
       s->bit_width = std::max(s->bit_width, 1);
       return;
     case kXConstant: {
@@ -287,6 +294,7 @@ const char* type_name(int code) {
 
 int selector_class_of(const WidthScan& s) {
   if (s.variables != 1 || s.single < 0) return kSelectorInteger;
+  if (s.single_select) return kSelectorBit;  // one bit of a group
   const int code = type_code(sym(s.single));
   if (code == kTypeBit || code == kTypeBool) return kSelectorBit;
   if (code == kTypeBitArray || code == kTypeBitAlias) return kSelectorGroup;

@@ -152,7 +152,8 @@ StmtNode* chain_node_of(int variable);
 // Before a body: empty nesting stack, top-level structure counter 1.
 void begin_body();
 // Compiles one statement from the read position. 1 compiled or stepped over, 0 after a reported
-// error (the stream is after the failed statement, so the scan can go on), kFatal.
+// error (the statement failed: the scan ends there, and nothing of it is attached to the tree
+// but its empty node inside a structure), kFatal.
 int compile_statement(int flags);
 // After the body: which structure is still open at the outermost level.
 int open_structure();

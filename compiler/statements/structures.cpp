@@ -217,8 +217,7 @@ StmtNode* new_body(StmtNode* owner, int line) {
 }
 
 // Attaches a compiled condition or selector to `node`. False when memory ran out.
-bool attach_condition(StmtNode* node, int mask, const ExprResult& e) {
-  if (mask == 0) return true;
+bool attach_condition(StmtNode* node, const ExprResult& e) {
   node->condition = keep_sequence(expression_sequence(), e.entries);
   if (node->condition == nullptr) return false;
   node->sequence_number = ++g_stmt.sequence_counter;
@@ -284,27 +283,27 @@ bool assigned_in_open_branch(int variable) {
 // IF condition THEN
 int compile_if(int line) {
   ExprResult e{};
-  const int mask = compile_condition_text(kFormCondition, line, &e);
-  // The structure opens after a faulty condition too, so that its ELSE and END_IF still match.
+  // A refused IF opens no level: the failed statement ends the scan.
+  if (compile_condition_text(kFormCondition, line, &e) == 0) return 0;
   StmtNode* node = open_structure_node(kLevelIf, kNodeBranch, line);
   if (node == nullptr) return g_stmt.node_count >= kStatementNodesMax ? kFatal : 0;
   Level* level = current_level();
   level->label_kind = e.kind_word;
   level->selector_class = kSelectorCondition;  // the nodes below an IF
   StmtNode* body = new_body(node, line);
-  if (body == nullptr || !attach_condition(node, mask, e)) return kFatal;
+  if (body == nullptr || !attach_condition(node, e)) return kFatal;
   body->selector_class = kSelectorCondition;
   level->tail = body;
   open_alternative(level);
-  return mask != 0 ? 1 : 0;
+  return 1;
 }
 
 // ELSIF condition THEN
 int compile_elsif(int line) {
-  ExprResult e{};
-  const int mask = compile_condition_text(kFormCondition, line, &e);
   Level* level = current_level();
   if (level->kind != kLevelIf) return report_at(kE035, line), 0;
+  ExprResult e{};
+  if (compile_condition_text(kFormCondition, line, &e) == 0) return 0;
   close_alternative(level, true);
   StmtNode* alt = new_node(kNodeBranch, line);
   if (alt == nullptr) return kFatal;
@@ -313,11 +312,11 @@ int compile_elsif(int line) {
   level->last_alternative = alt;
   alt->selector_class = level->selector_class;
   StmtNode* body = new_body(alt, line);
-  if (body == nullptr || !attach_condition(alt, mask, e)) return kFatal;
+  if (body == nullptr || !attach_condition(alt, e)) return kFatal;
   body->selector_class = level->selector_class;
   level->tail = body;
   open_alternative(level);
-  return mask != 0 ? 1 : 0;
+  return 1;
 }
 
 // ELSE
@@ -367,22 +366,21 @@ int compile_end_if(int line) {
 // CASE selector OF
 int compile_case(int line) {
   ExprResult e{};
-  const int mask = compile_condition_text(kFormSelector, line, &e);
+  // A refused CASE opens no level.
+  if (compile_condition_text(kFormSelector, line, &e) == 0) return 0;
   StmtNode* node = open_structure_node(kLevelCase, kNodeCase, line);
   if (node == nullptr) return g_stmt.node_count >= kStatementNodesMax ? kFatal : 0;
   Level* level = current_level();
   level->label_kind = e.kind_word;
-  if (mask != 0) {
-    node->selector_class = e.selector_class;
-    level->selector_class = e.selector_class;
-    set_label_range(level, e);
-  }
+  node->selector_class = e.selector_class;
+  level->selector_class = e.selector_class;
+  set_label_range(level, e);
   StmtNode* first = new_body(node, line);
-  if (first == nullptr || !attach_condition(node, mask, e)) return kFatal;
+  if (first == nullptr || !attach_condition(node, e)) return kFatal;
   first->selector_class = level->selector_class;
   level->tail = first;
   open_alternative(level);
-  return mask != 0 ? 1 : 0;
+  return 1;
 }
 
 // END_CASE

@@ -1,10 +1,12 @@
-// Level 1 (ESPRESSO): merge passes of implicants, then the covering step.
+// Level 1 (ESPRESSO): the prime implicants the merge passes leave, in their order, then the
+// covering step.
 //
-// A merged row covers exactly the minterms of the set that lie in its cube, so the coverage
-// columns are not stored: the covering step enumerates each prime's minterms once into an index
-// (minterm -> rows, row -> minterms). Partners of a row in a merge pass are found by looking up
-// the row with one literal flipped in a hash of the pass's rows, in row order, which is the order
-// of the pairwise scan.
+// No implicant table is built: the primes come straight from the set's bitmap (see the walk
+// below), and a prime covers exactly the minterms of the set inside its cube, so the coverage
+// columns are not stored either: the covering step enumerates each prime's minterms once into an
+// index (minterm -> rows, row -> minterms). The room for the primes is checked against the cap
+// as it grows and the bytes of the covering step before it starts, so a set beyond the cap ends
+// within the walk, never after the covering work.
 
 #include <cstring>
 
@@ -17,13 +19,19 @@ namespace lumo {
 
 namespace {
 
-inline uint64_t literals(const Cube& c) { return c.plain | c.negated; }
+inline uint64_t literals(const Cube& c) {
+  return c.plain | c.negated;
+}
 inline bool same_cube(const Cube& a, const Cube& b) {
   return a.plain == b.plain && a.negated == b.negated;
 }
 
-void* espresso_alloc(size_t bytes) { return synth_alloc(bytes, g_synth.espresso_cap); }
-void* espresso_calloc(size_t bytes) { return synth_calloc(bytes, g_synth.espresso_cap); }
+void* espresso_alloc(size_t bytes) {
+  return synth_alloc(bytes, g_synth.espresso_cap);
+}
+void* espresso_calloc(size_t bytes) {
+  return synth_calloc(bytes, g_synth.espresso_cap);
+}
 
 // Open-addressing set of row indices keyed by their cubes. A slot holds the upper half of the
 // cube's hash beside the row index + 1 (0: empty), so that a probe reads a row only when the
@@ -38,7 +46,8 @@ struct CubeHash {
 constexpr uint64_t kSlotIndexBits = 0xFFFFFFFFULL;
 
 uint64_t hash_cube(const Cube& c) {
-  uint64_t h = c.plain * 0x9E3779B97F4A7C15ULL ^ (c.negated + 0x632BE59BD9B4E019ULL) * 0xC2B2AE3D27D4EB4FULL;
+  uint64_t h =
+      c.plain * 0x9E3779B97F4A7C15ULL ^ (c.negated + 0x632BE59BD9B4E019ULL) * 0xC2B2AE3D27D4EB4FULL;
   return h ^ (h >> 29);
 }
 
@@ -84,119 +93,326 @@ bool hash_insert(CubeHash* h, int64_t index) {
   }
 }
 
-// Working rows of the merge passes.
-struct Rows {
-  Cube* cube;
-  uint8_t* merged;  // merged or noted as a partner in the current pass
+// ---- primes of the minterm set ------------------------------------------------------------------
+//
+// The merge passes end with every prime implicant of the set (the last pass leaves its
+// one-literal rows as they are), grouped by the pass that made it, and within a pass in the
+// order of the pairs that first produced it. With minterm m standing for the row of counting
+// order m, that order is the lexicographic order of a cube's minterm numbers, ascending: the
+// pair that first produces a cube is its lower half on its highest free bit followed by its
+// upper half. So the primes are found straight from the set's bitmap and sorted by (free bits,
+// lowest minterm, free bit positions ascending), which gives the rows the passes would leave.
+//
+// Implicants are walked shape by shape: for a set S of free bits, I_S has bit m set when the cube
+// with free bits S and the other bits of m is an implicant (m has the bits of S clear). I_S of
+// S + {b} is I_S AND I_S shifted by 2^b; a shape whose bitmap is empty ends its branch. A cube is
+// prime when none of its neighbours across a bound bit is an implicant of the same shape.
+
+struct PrimeWalk {
+  int u;                            // bits of a minterm number
+  int64_t words;                    // words of a bitmap
+  uint64_t valid;                   // valid bits of a word
+  uint64_t* levels;                 // u + 1 bitmaps, one per walk depth
+  int bit_column[kCubeColumnsMax];  // local column of each minterm bit
+  uint64_t literal_mask;            // local columns of the minterms
+  bool failed;                      // a table would pass the cap: the walk stops
+  Cube* primes;                     // stored primes (capacity `capacity`)
+  uint64_t* shapes;                 // free-bit set of each stored prime
+  uint64_t* lowest;                 // lowest minterm of each stored prime
   int64_t count;
   int64_t capacity;
+  int64_t points;  // minterms over all primes
 };
 
-bool rows_reserve(Rows* r, int64_t capacity) {
-  if (capacity <= r->capacity) return true;
-  Cube* cube = static_cast<Cube*>(espresso_alloc(sizeof(Cube) * static_cast<size_t>(capacity)));
-  uint8_t* merged = static_cast<uint8_t*>(espresso_calloc(static_cast<size_t>(capacity)));
-  if (cube == nullptr || merged == nullptr) {
-    synth_free(cube);
-    synth_free(merged);
+constexpr int kInWordBits = 6;
+constexpr int64_t kPrimesFirstRoom = 1024;
+const uint64_t kBitPatterns[kInWordBits] = {0xAAAAAAAAAAAAAAAAULL, 0xCCCCCCCCCCCCCCCCULL,
+                                            0xF0F0F0F0F0F0F0F0ULL, 0xFF00FF00FF00FF00ULL,
+                                            0xFFFF0000FFFF0000ULL, 0xFFFFFFFF00000000ULL};
+
+// The words a shape's bitmap uses: every submask of `free_words`.
+uint64_t shape_free_words(const PrimeWalk& w, uint64_t shape) {
+  return static_cast<uint64_t>(w.words - 1) & ~(shape >> kInWordBits);
+}
+
+Cube prime_cube(const PrimeWalk& w, uint64_t shape, uint64_t m) {
+  Cube c = {0, 0};
+  for (int b = 0; b < w.u; ++b) {
+    if ((shape >> b) & 1) continue;
+    uint64_t col = 1ULL << w.bit_column[b];
+    if ((m >> b) & 1) {
+      c.plain |= col;
+    } else {
+      c.negated |= col;
+    }
+  }
+  return c;
+}
+
+// Doubles the room for primes. False (and w.failed) when the tables would pass the cap.
+bool grow_primes(PrimeWalk& w) {
+  int64_t capacity = w.capacity > 0 ? 2 * w.capacity : kPrimesFirstRoom;
+  size_t rows = static_cast<size_t>(capacity);
+  auto* primes = static_cast<Cube*>(espresso_alloc(sizeof(Cube) * rows));
+  auto* shapes = static_cast<uint64_t*>(espresso_alloc(sizeof(uint64_t) * rows));
+  auto* lowest = static_cast<uint64_t*>(espresso_alloc(sizeof(uint64_t) * rows));
+  if (primes == nullptr || shapes == nullptr || lowest == nullptr) {
+    synth_free(primes);
+    synth_free(shapes);
+    synth_free(lowest);
+    w.failed = true;
     return false;
   }
-  if (r->count > 0) {
-    std::memcpy(cube, r->cube, sizeof(Cube) * static_cast<size_t>(r->count));
-    std::memcpy(merged, r->merged, static_cast<size_t>(r->count));
+  if (w.count > 0) {
+    std::memcpy(primes, w.primes, sizeof(Cube) * static_cast<size_t>(w.count));
+    std::memcpy(shapes, w.shapes, sizeof(uint64_t) * static_cast<size_t>(w.count));
+    std::memcpy(lowest, w.lowest, sizeof(uint64_t) * static_cast<size_t>(w.count));
   }
-  synth_free(r->cube);
-  synth_free(r->merged);
-  r->cube = cube;
-  r->merged = merged;
-  r->capacity = capacity;
+  synth_free(w.primes);
+  synth_free(w.shapes);
+  synth_free(w.lowest);
+  w.primes = primes;
+  w.shapes = shapes;
+  w.lowest = lowest;
+  w.capacity = capacity;
   return true;
 }
 
-void rows_free(Rows* r) {
-  synth_free(r->cube);
-  synth_free(r->merged);
-  r->cube = nullptr;
-  r->merged = nullptr;
+// Stores the primes of one shape.
+void collect_primes(PrimeWalk& w, const uint64_t* implicants, uint64_t shape) {
+  int free_count = __builtin_popcountll(shape);
+  bool widest = free_count == w.u - 1;  // the last pass keeps its rows as they are
+  uint64_t free_words = shape_free_words(w, shape);
+  uint64_t word = 0;
+  do {
+    uint64_t x = implicants[word];
+    // Neighbours one bit at a time: in a dense bitmap the first one usually leaves nothing.
+    for (int b = 0; b < w.u && x != 0 && !widest; ++b) {
+      if ((shape >> b) & 1) continue;
+      if (b >= kInWordBits) {
+        x &= ~implicants[word ^ (1ULL << (b - kInWordBits))];
+      } else {
+        const uint64_t all = implicants[word];
+        int s = 1 << b;
+        x &= ~(((all >> s) & ~kBitPatterns[b]) | ((all << s) & kBitPatterns[b]));
+      }
+    }
+    for (uint64_t bits = x; bits != 0; bits &= bits - 1) {
+      if (w.count == w.capacity && !grow_primes(w)) return;
+      uint64_t m = (word << kInWordBits) | static_cast<uint64_t>(__builtin_ctzll(bits));
+      w.primes[w.count] = prime_cube(w, shape, m);
+      w.shapes[w.count] = shape;
+      w.lowest[w.count] = m;
+      ++w.count;
+      w.points += int64_t{1} << free_count;
+    }
+    word = (word - free_words) & free_words;
+  } while (word != 0);
 }
 
-enum PassResult { kPassDone, kPassTrue, kPassNoMemory };
+// Walks the shapes that extend `shape` by bits above `top`; depth indexes w.levels.
+void walk_shapes(PrimeWalk& w, int depth, uint64_t shape, int top) {
+  const uint64_t* parent = w.levels + static_cast<int64_t>(depth) * w.words;
+  collect_primes(w, parent, shape);
+  if (w.failed || depth + 1 >= w.u) return;  // the widest rows keep one literal
+  uint64_t* child = w.levels + static_cast<int64_t>(depth + 1) * w.words;
+  for (int b = top + 1; b < w.u; ++b) {
+    uint64_t next = shape | (1ULL << b);
+    uint64_t free_words = shape_free_words(w, next);
+    uint64_t any = 0;
+    uint64_t word = 0;
+    do {
+      uint64_t x;
+      if (b >= kInWordBits) {
+        x = parent[word] & parent[word | (1ULL << (b - kInWordBits))];
+      } else {
+        x = parent[word] & (parent[word] >> (1 << b)) & ~kBitPatterns[b];
+      }
+      child[word] = x;
+      any |= x;
+      word = (word - free_words) & free_words;
+    } while (word != 0);
+    if (any != 0) walk_shapes(w, depth + 1, next, b);
+    if (w.failed) return;
+  }
+}
 
-// One merge pass over rows [begin, end): appends the merged rows, removes the rows that merged.
-// *produced gets the number of rows appended (they follow the kept rows of the range after the
-// compaction, starting at *next_begin).
-PassResult merge_pass(Rows* r, int64_t begin, int64_t end, int64_t* produced,
-                      int64_t* next_begin) {
-  int64_t range = end - begin;
-  int lits = cube_literal_count(r->cube[begin]);
-  for (int64_t i = begin; i < end; ++i) {
-    int l = cube_literal_count(r->cube[i]);
-    if (l > lits) lits = l;
+// Merge-pass order of two primes.
+bool prime_before(const PrimeWalk& w, int64_t a, int64_t b) {
+  int da = __builtin_popcountll(w.shapes[a]);
+  int db = __builtin_popcountll(w.shapes[b]);
+  if (da != db) return da < db;
+  if (w.lowest[a] != w.lowest[b]) return w.lowest[a] < w.lowest[b];
+  for (uint64_t x = w.shapes[a], y = w.shapes[b]; x != 0; x &= x - 1, y &= y - 1) {
+    int bx = __builtin_ctzll(x);
+    int by = __builtin_ctzll(y);
+    if (bx != by) return bx < by;
   }
-  // Every row has at most `lits` partners and each merge is found from its first row.
-  int64_t bound = range * lits / 2 + 1;
-  if (!rows_reserve(r, end + bound)) return kPassNoMemory;
-  CubeHash in_range;
-  CubeHash appended;
-  if (!hash_init(&in_range, range, r->cube)) return kPassNoMemory;
-  if (!hash_init(&appended, bound, r->cube)) {
-    hash_free(&in_range);
-    return kPassNoMemory;
-  }
-  for (int64_t i = begin; i < end; ++i) {
-    hash_insert(&in_range, i);
-    r->merged[i] = 0;
-  }
-  int64_t count = end;
-  PassResult result = kPassDone;
-  for (int64_t b = begin; b < end && result == kPassDone; ++b) {
-    // Partners in row order: the row with one literal flipped, found later in the range.
-    int64_t partner[kCubeColumnsMax];
-    int column[kCubeColumnsMax];
-    int found = 0;
-    const Cube cb = r->cube[b];
-    for (uint64_t m = literals(cb); m != 0; m &= m - 1) {
-      uint64_t bit = m & (~m + 1);
-      Cube flipped = {cb.plain ^ bit, cb.negated ^ bit};
-      int64_t k = hash_find(&in_range, flipped);
-      if (k <= b) continue;
-      int pos = found++;
-      while (pos > 0 && partner[pos - 1] > k) {
-        partner[pos] = partner[pos - 1];
-        column[pos] = column[pos - 1];
-        --pos;
-      }
-      partner[pos] = k;
-      column[pos] = __builtin_ctzll(bit);
+  return false;
+}
+
+// Bottom-up merge sort of prime indices by prime_before.
+void sort_primes(const PrimeWalk& w, int64_t* index, int64_t* scratch, int64_t n) {
+  for (int64_t width = 1; width < n; width *= 2) {
+    for (int64_t lo = 0; lo < n; lo += 2 * width) {
+      int64_t mid = lo + width < n ? lo + width : n;
+      int64_t hi = lo + 2 * width < n ? lo + 2 * width : n;
+      int64_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi)
+        scratch[k++] = prime_before(w, index[j], index[i]) ? index[j++] : index[i++];
+      while (i < mid) scratch[k++] = index[i++];
+      while (j < hi) scratch[k++] = index[j++];
     }
-    for (int f = 0; f < found; ++f) {
-      uint64_t bit = 1ULL << column[f];
-      Cube merged = {cb.plain & ~bit, cb.negated & ~bit};
-      r->merged[b] = 1;
-      r->merged[partner[f]] = 1;
-      if (literals(merged) == 0) {
-        result = kPassTrue;
-        break;
-      }
-      r->cube[count] = merged;
-      r->merged[count] = 0;
-      if (hash_insert(&appended, count)) ++count;
+    for (int64_t i = 0; i < n; ++i) index[i] = scratch[i];
+  }
+}
+
+// Bytes the covering step needs beside the primes: its index of minterms per prime and of primes
+// per minterm, the hash of the set, the counts and the segment tree.
+long long covering_bytes(int64_t primes, int64_t points, int64_t set_count) {
+  long long per_prime = 2 * sizeof(int64_t) + 4 * sizeof(int64_t) + 1;
+  long long per_point = 2 * sizeof(int32_t);
+  long long per_minterm = 2 * sizeof(int64_t) + 4 * sizeof(uint64_t) + 1;
+  return primes * per_prime + points * per_point + set_count * per_minterm;
+}
+
+// A function whose minterms have a small cover (wide ANDs and ORs): its primes come from that
+// cover faster than from a walk that touches almost every shape. Level 2's cover of the set is
+// the small cover; beyond these sizes, or for the full space, the walk does the work.
+constexpr int kPrimesFromCoverInputsMin = 10;
+constexpr int64_t kPrimesFromCoverTermsMax = 512;
+constexpr int64_t kPrimesFromCoverMax = 2048;
+
+// The primes through a small cover into w.primes / w.shapes / w.lowest (allocated here).
+// Answers 1, 0 when the walk must do it, kFatal when memory is short.
+int primes_through_cover(PrimeWalk& w, const Cube* set, int64_t set_count) {
+  int columns = 64 - __builtin_clzll(w.literal_mask);
+  CubeTable* table = cube_table_new(set_count, columns, nullptr, g_synth.espresso_cap);
+  if (table == nullptr) return kFatal;
+  std::memcpy(table->rows, set, sizeof(Cube) * static_cast<size_t>(set_count));
+  int64_t last = minimise_complete(set_count - 1, columns, &table);
+  if (last < 0) {
+    cube_table_free(table);
+    return kFatal;
+  }
+  Cube* primes = nullptr;
+  int64_t n = last + 1 <= kPrimesFromCoverTermsMax
+                  ? primes_of_cover(table->rows, last + 1, kPrimesFromCoverMax, &primes)
+                  : -1;
+  cube_table_free(table);
+  if (n == kFatal) return kFatal;
+  bool usable = n > 0;
+  for (int64_t i = 0; i < n && usable; ++i) usable = literals(primes[i]) != 0;
+  if (!usable) {
+    synth_free(primes);
+    return 0;
+  }
+  w.shapes = static_cast<uint64_t*>(espresso_alloc(sizeof(uint64_t) * static_cast<size_t>(n)));
+  w.lowest = static_cast<uint64_t*>(espresso_alloc(sizeof(uint64_t) * static_cast<size_t>(n)));
+  if (w.shapes == nullptr || w.lowest == nullptr) {
+    synth_free(primes);
+    return kFatal;
+  }
+  w.points = 0;
+  for (int64_t i = 0; i < n; ++i) {
+    uint64_t shape = 0;
+    uint64_t lowest = 0;
+    for (int b = 0; b < w.u; ++b) {
+      uint64_t col = 1ULL << w.bit_column[b];
+      if (!(literals(primes[i]) & col)) shape |= 1ULL << b;
+      if (primes[i].plain & col) lowest |= 1ULL << b;
     }
+    w.shapes[i] = shape;
+    w.lowest[i] = lowest;
+    w.points += int64_t{1} << __builtin_popcountll(shape);
   }
-  hash_free(&in_range);
-  hash_free(&appended);
-  if (result != kPassDone) return result;
-  // Compact: the range keeps its primes, the appended rows follow them.
-  int64_t k = begin;
-  for (int64_t i = begin; i < end; ++i) {
-    if (!r->merged[i]) r->cube[k++] = r->cube[i];
+  w.primes = primes;
+  w.count = n;
+  w.capacity = n;
+  return 1;
+}
+
+// Sorts the primes of w into merge-pass order, into *out. 1 or kFatal.
+int sorted_primes(PrimeWalk& w, Cube** out) {
+  auto* index =
+      static_cast<int64_t*>(espresso_alloc(sizeof(int64_t) * static_cast<size_t>(w.count + 1)));
+  auto* scratch =
+      static_cast<int64_t*>(espresso_alloc(sizeof(int64_t) * static_cast<size_t>(w.count + 1)));
+  Cube* sorted =
+      static_cast<Cube*>(espresso_alloc(sizeof(Cube) * static_cast<size_t>(w.count + 1)));
+  int status = kFatal;
+  if (index != nullptr && scratch != nullptr && sorted != nullptr) {
+    for (int64_t i = 0; i < w.count; ++i) index[i] = i;
+    sort_primes(w, index, scratch, w.count);
+    for (int64_t i = 0; i < w.count; ++i) sorted[i] = w.primes[index[i]];
+    *out = sorted;
+    sorted = nullptr;
+    status = 1;
   }
-  *next_begin = k;
-  for (int64_t i = end; i < count; ++i) r->cube[k++] = r->cube[i];
-  *produced = count - end;
-  r->count = k;
-  for (int64_t i = 0; i < r->count; ++i) r->merged[i] = 0;
-  return kPassDone;
+  synth_free(index);
+  synth_free(scratch);
+  synth_free(sorted);
+  return status;
+}
+
+// The primes of the set in merge-pass order, into *out (count in *count). 1, or kFatal when
+// the tables would pass the cap (decided before the walk stores anything).
+void walk_free(PrimeWalk& w) {
+  synth_free(w.levels);
+  synth_free(w.primes);
+  synth_free(w.shapes);
+  synth_free(w.lowest);
+}
+
+// The walk over the set's bitmap, storing the primes; the room for them is checked against the
+// cap as it grows, the bytes of the covering step once the walk is done. 1 or kFatal.
+int primes_by_walk(PrimeWalk& w, const Cube* set, int64_t set_count) {
+  w.levels = static_cast<uint64_t*>(
+      espresso_calloc(sizeof(uint64_t) * static_cast<size_t>(w.words) * (w.u + 1)));
+  if (w.levels == nullptr) return kFatal;
+  for (int64_t i = 0; i < set_count; ++i) {
+    uint64_t m = 0;
+    for (int b = 0; b < w.u; ++b) m |= ((set[i].plain >> w.bit_column[b]) & 1) << b;
+    w.levels[m >> kInWordBits] |= 1ULL << (m & 63);
+  }
+  walk_shapes(w, 0, 0, -1);
+  if (w.failed) return kFatal;
+  long long need = static_cast<long long>(w.count) * (sizeof(Cube) + 2 * sizeof(int64_t)) +
+                   covering_bytes(w.count, w.points, set_count);
+  if (g_synth.espresso_cap > 0 && g_synth.bytes_in_use + need > g_synth.espresso_cap) {
+    return kFatal;
+  }
+  return 1;
+}
+
+// The primes of the set in merge-pass order, into *out (count in *count). 1, or kFatal when
+// the tables would pass the cap (decided before anything is stored for the covering step).
+int primes_of_set(const Cube* set, int64_t set_count, uint64_t literal_mask, Cube** out,
+                  int64_t* count) {
+  PrimeWalk w{};
+  w.u = __builtin_popcountll(literal_mask);
+  w.literal_mask = literal_mask;
+  int rank = 0;
+  for (int j = 0; j < kCubeColumnsMax; ++j) {
+    if ((literal_mask >> j) & 1) w.bit_column[w.u - 1 - rank++] = j;
+  }
+  w.words = w.u > kInWordBits ? int64_t{1} << (w.u - kInWordBits) : 1;
+  w.valid = w.u >= kInWordBits ? ~0ULL : (1ULL << (1 << w.u)) - 1;
+  if (w.u > kTruthTableInputsMax) return kFatal;
+  bool through_cover = w.u >= kPrimesFromCoverInputsMin && !g_synth.primes_by_walk_only;
+  int status = through_cover ? primes_through_cover(w, set, set_count) : 0;
+  if (status == 1) {
+    long long need = covering_bytes(w.count, w.points, set_count);
+    if (g_synth.espresso_cap > 0 && g_synth.bytes_in_use + need > g_synth.espresso_cap) {
+      status = kFatal;
+    }
+  } else if (status == 0) {
+    status = primes_by_walk(w, set, set_count);
+  }
+  if (status == 1) status = sorted_primes(w, out);
+  if (status == 1) *count = w.count;
+  walk_free(w);
+  return status;
 }
 
 // Segment tree over rows answering the leftmost row with the largest count.
@@ -317,7 +533,8 @@ int choose_cover(const Cube* rows, int64_t count, const Cube* set, int64_t set_c
     remaining[i] = -1;
     if (chosen[i]) continue;
     int64_t open = 0;
-    for (int64_t k = row_start[i]; k < row_start[i + 1]; ++k) open += covered[row_minterms[k]] ? 0 : 1;
+    for (int64_t k = row_start[i]; k < row_start[i + 1]; ++k)
+      open += covered[row_minterms[k]] ? 0 : 1;
     remaining[i] = open > 0 ? open : -1;  // a row without an open minterm is removed
   }
   if (!max_tree_init(&tree, remaining, count)) goto done;
@@ -386,68 +603,45 @@ int64_t minimise_espresso(int64_t capacity, int64_t last, int u, int n, CubeTabl
   CubeTable* t = *table;
   if (t == nullptr || t->constant != kNotConstant || last <= 0) return last;
   if (last >= t->count) last = t->count - 1;
-  // The minterm rows: the set the coverage refers to.
+  // The minterm rows, in counting order; the coverage of a prime is the set's rows inside it.
   int64_t set_count = 0;
   Cube* set = static_cast<Cube*>(espresso_alloc(sizeof(Cube) * static_cast<size_t>(last + 1)));
   if (set == nullptr) return fail_no_memory();
   for (int64_t r = 0; r <= last; ++r) {
     if (t->present[r]) set[set_count++] = t->rows[r];
   }
-  Rows rows = {nullptr, nullptr, 0, 0};
-  if (!rows_reserve(&rows, set_count > 0 ? set_count : 1)) {
-    synth_free(set);
-    return fail_no_memory();
-  }
-  std::memcpy(rows.cube, set, sizeof(Cube) * static_cast<size_t>(set_count));
-  rows.count = set_count;
-  bool constant_true = false;
-  if (u >= 2 && set_count > 1) {
-    int64_t begin = 0;
-    int64_t end = rows.count;
-    for (int target = u - 1; target >= 1; --target) {
-      int64_t produced = 0;
-      int64_t next_begin = 0;
-      PassResult pass = merge_pass(&rows, begin, end, &produced, &next_begin);
-      if (pass == kPassNoMemory) {
-        rows_free(&rows);
-        synth_free(set);
-        return fail_no_memory();
-      }
-      if (pass == kPassTrue) {
-        constant_true = true;
-        break;
-      }
-      if (produced == 0) break;
-      begin = next_begin;
-      end = rows.count;
+  Cube* rows = nullptr;
+  int64_t count = set_count;
+  uint64_t literal_mask = set_count > 0 ? literals(set[0]) : 0;
+  if (u >= 2 && set_count > 1 && __builtin_popcountll(literal_mask) >= 2) {
+    if (primes_of_set(set, set_count, literal_mask, &rows, &count) != 1) {
+      synth_free(set);
+      return fail_no_memory();
     }
+  } else {
+    rows = static_cast<Cube*>(espresso_alloc(sizeof(Cube) * static_cast<size_t>(set_count + 1)));
+    if (rows == nullptr) {
+      synth_free(set);
+      return fail_no_memory();
+    }
+    std::memcpy(rows, set, sizeof(Cube) * static_cast<size_t>(set_count));
   }
-  if (constant_true) {
-    rows_free(&rows);
-    synth_free(set);
-    CubeTable* marker = cube_table_constant(true);
-    if (marker == nullptr) return fail_no_memory();
-    cube_table_free(t);
-    *table = marker;
-    return 0;
-  }
-  int64_t count = rows.count;
   if (count > 1) {
     uint8_t* chosen = static_cast<uint8_t*>(espresso_calloc(static_cast<size_t>(count)));
-    if (chosen == nullptr || choose_cover(rows.cube, count, set, set_count, chosen) != 1) {
+    if (chosen == nullptr || choose_cover(rows, count, set, set_count, chosen) != 1) {
       synth_free(chosen);
-      rows_free(&rows);
+      synth_free(rows);
       synth_free(set);
       return fail_no_memory();
     }
     int64_t k = 0;
     for (int64_t i = 0; i < count; ++i) {
-      if (chosen[i]) rows.cube[k++] = rows.cube[i];
+      if (chosen[i]) rows[k++] = rows[i];
     }
     synth_free(chosen);
-    count = drop_repeated(rows.cube, k);
+    count = drop_repeated(rows, k);
     if (count < 0) {
-      rows_free(&rows);
+      synth_free(rows);
       synth_free(set);
       return fail_no_memory();
     }
@@ -455,11 +649,11 @@ int64_t minimise_espresso(int64_t capacity, int64_t last, int u, int n, CubeTabl
   synth_free(set);
   CubeTable* result = cube_table_new(count, t->columns, t->column_index, g_synth.espresso_cap);
   if (result == nullptr) {
-    rows_free(&rows);
+    synth_free(rows);
     return fail_no_memory();
   }
-  std::memcpy(result->rows, rows.cube, sizeof(Cube) * static_cast<size_t>(count));
-  rows_free(&rows);
+  std::memcpy(result->rows, rows, sizeof(Cube) * static_cast<size_t>(count));
+  synth_free(rows);
   cube_table_free(t);
   *table = result;
   return count - 1;

@@ -404,6 +404,31 @@ CubeTable* minterm_table(const TruthTable* table, int value, int64_t extra_rows,
 
 // ---- minimise ------------------------------------------------------------------------------------
 
+CubeTable* minimise_one_set(const TruthTable* table, int value, int level, int64_t* terms,
+                            int64_t* last_out) {
+  int u = table->inputs;
+  long long cap = level == kMinEspresso ? g_synth.espresso_cap : g_synth.complete_cap;
+  CubeTable* set = minterm_table(table, value, 0, cap);
+  if (set == nullptr) {
+    report_code(kE802, -1);
+    return nullptr;
+  }
+  int64_t last = level == kMinEspresso
+                     ? minimise_espresso(u >= 1 ? static_cast<int64_t>(u) << (u - 1) : 0,
+                                         set->count - 1, u, table->columns, &set)
+                     : minimise_complete(set->count - 1, table->columns, &set);
+  if (last >= 0) {
+    last = reduce_cover(last, &set, level == kMinComplete ? kPrimeStart : kSplitStart);
+  }
+  if (last < 0) {
+    cube_table_free(set);
+    return nullptr;
+  }
+  *terms = set->constant == kConstantTrue ? 0 : cube_term_count(set, last);
+  *last_out = last;
+  return set;
+}
+
 namespace {
 
 void set_result(MinimiseResult* out, CubeTable* table, int64_t last, int polarity) {
@@ -442,38 +467,6 @@ CubeTable* copy_table(const CubeTable* source) {
   return copy;
 }
 
-// Minimises one polarity's minterm table at `level`; answers the table (replacing the input),
-// its term count in *terms, or null (E802 reported).
-CubeTable* minimise_set(const TruthTable* table, int value, int level, int64_t* terms,
-                        int64_t* last_out) {
-  int u = table->inputs;
-  CubeTable* set;
-  int64_t last;
-  if (level == kMinEspresso) {
-    int64_t capacity = u >= 1 ? static_cast<int64_t>(u) << (u - 1) : 0;
-    set = minterm_table(table, value, 0, g_synth.espresso_cap);
-    if (set == nullptr) {
-      report_code(kE802, -1);
-      return nullptr;
-    }
-    last = minimise_espresso(capacity, set->count - 1, u, table->columns, &set);
-  } else {
-    set = minterm_table(table, value, 0, g_synth.complete_cap);
-    if (set == nullptr) {
-      report_code(kE802, -1);
-      return nullptr;
-    }
-    last = minimise_complete(set->count - 1, table->columns, &set);
-  }
-  if (last < 0) {
-    cube_table_free(set);
-    return nullptr;
-  }
-  *terms = set->constant == kConstantTrue ? 0 : cube_term_count(set, last);
-  *last_out = last;
-  return set;
-}
-
 // Literals of the one term of a one-term cover.
 int single_term_literals(const CubeTable* cover, int64_t last) {
   for (int64_t r = 0; r <= last && r < cover->count; ++r) {
@@ -486,6 +479,69 @@ int single_term_literals(const CubeTable* cover, int64_t last) {
 
 // Literals from which the OR of literals is no single term.
 constexpr int kOrOfLiteralsMin = 2;
+
+}  // namespace
+
+namespace {
+
+// The OFF-set of a minimised sum of products, from its cover's points, minimised as the table
+// path minimises a set; it replaces the ON cover (polarity 3) when it has fewer terms. Functions
+// beyond kReduceInputsMax inputs keep the ON cover. 1 or kFatal.
+int choose_sop_polarity(const TruthTable* table, MinimiseResult* out) {
+  int64_t p = cube_term_count(out->table, out->last);
+  int u = table->inputs;
+  if (p <= 1 || u > kReduceInputsMax) return 1;
+  TruthTable off;
+  std::memset(&off, 0, sizeof off);
+  off.inputs = u;
+  off.columns = table->columns;
+  std::memcpy(off.column_index, table->column_index, sizeof off.column_index);
+  off.rows = int64_t{1} << u;
+  int64_t words = (off.rows + 63) / 64;
+  off.outputs =
+      static_cast<uint64_t*>(synth_calloc(sizeof(uint64_t) * words, g_synth.complete_cap));
+  if (off.outputs == nullptr) {
+    report_code(kE802, -1);
+    return kFatal;
+  }
+  const CubeTable* cover = out->table;
+  uint64_t all = (uint64_t{1} << u) - 1;
+  for (int64_t r = 0; r <= out->last; ++r) {
+    if (!cover->present[r]) continue;
+    uint64_t fixed = 0;
+    uint64_t free_bits = all;
+    for (int j = 0; j < u; ++j) {
+      uint64_t bit = uint64_t{1} << (u - 1 - j);
+      int f = cube_get_local(cover->rows[r], j);
+      if (f != kFieldAbsent) free_bits &= ~bit;
+      if (f == kFieldPlain) fixed |= bit;
+    }
+    uint64_t sub = 0;
+    do {
+      uint64_t m = fixed | sub;
+      off.outputs[m / 64] |= uint64_t{1} << (m % 64);
+      sub = (sub - free_bits) & free_bits;
+    } while (sub != 0);
+  }
+  for (int64_t w = 0; w < words; ++w) off.on_count += __builtin_popcountll(off.outputs[w]);
+  off.off_count = off.rows - off.on_count;
+  int status = 1;
+  if (off.off_count > 0) {
+    int64_t s = 0;
+    int64_t off_last = 0;
+    CubeTable* off_cover = minimise_one_set(&off, 0, kMinComplete, &s, &off_last);
+    if (off_cover == nullptr) {
+      status = kFatal;
+    } else if (s > 0 && s < p) {
+      cube_table_free(out->table);
+      set_result(out, off_cover, off_last, kPolarityOff);
+    } else {
+      cube_table_free(off_cover);
+    }
+  }
+  truth_table_release(&off);
+  return status;
+}
 
 }  // namespace
 
@@ -505,6 +561,7 @@ int minimise_truth_table(const TruthTable* table, int level, bool minimisation_o
     int64_t last = cover->count - 1;
     if (!off) {
       last = minimise_complete(last, table->columns, &cover);
+      if (last >= 0) last = reduce_cover(last, &cover, kPrimeStart);
       if (last < 0) {
         cube_table_free(cover);
         return kFatal;
@@ -515,6 +572,11 @@ int minimise_truth_table(const TruthTable* table, int level, bool minimisation_o
       }
     }
     set_result(out, cover, last, kPolarityOn);
+    if (!off && choose_sop_polarity(table, out) != 1) {
+      cube_table_free(out->table);
+      out->table = nullptr;
+      return kFatal;
+    }
     return 1;
   }
   if (table->on_count == 0 || table->off_count == 0) {
@@ -543,14 +605,14 @@ int minimise_truth_table(const TruthTable* table, int level, bool minimisation_o
   CubeTable* off_cover = nullptr;
   const bool off_first = table->off_count < table->on_count;
   if (off_first) {
-    off_cover = minimise_set(table, 0, level, &s, &off_last);
+    off_cover = minimise_one_set(table, 0, level, &s, &off_last);
     if (off_cover == nullptr) return kFatal;
     if (s == 1 && single_term_literals(off_cover, off_last) >= kOrOfLiteralsMin) {
       set_result(out, off_cover, off_last, kPolarityOff);
       return 1;
     }
   }
-  CubeTable* on_cover = minimise_set(table, 1, level, &p, &on_last);
+  CubeTable* on_cover = minimise_one_set(table, 1, level, &p, &on_last);
   if (on_cover == nullptr) {
     cube_table_free(off_cover);
     return kFatal;
@@ -561,7 +623,7 @@ int minimise_truth_table(const TruthTable* table, int level, bool minimisation_o
     return 1;
   }
   if (!off_first) {
-    off_cover = minimise_set(table, 0, level, &s, &off_last);
+    off_cover = minimise_one_set(table, 0, level, &s, &off_last);
     if (off_cover == nullptr) {
       cube_table_free(on_cover);
       return kFatal;

@@ -39,35 +39,35 @@ struct Cube {
 enum CubeConstant : int { kNotConstant = 0, kConstantTrue = 1, kConstantFalse = 2 };
 
 struct CubeTable {
-  int columns;                          // local columns
-  int column_index[kCubeColumnsMax];    // global column of each local column, ascending
-  int64_t count;                        // rows in use: the last index is count - 1
-  int64_t capacity;                     // rows allocated
+  int columns;                        // local columns
+  int column_index[kCubeColumnsMax];  // global column of each local column, ascending
+  int64_t count;                      // rows in use: the last index is count - 1
+  int64_t capacity;                   // rows allocated
   Cube* rows;
-  uint8_t* present;                     // 0 marks a removed row
-  int constant;                         // CubeConstant: row 0 is the TRUE / FALSE marker
+  uint8_t* present;  // 0 marks a removed row
+  int constant;      // CubeConstant: row 0 is the TRUE / FALSE marker
 };
 
 // A truth table of one equation: either the product terms read straight from a sum-of-products
 // tree, or the output of every row of the full table (row r gives the used columns the binary
 // digits of r, the first used column the most significant one).
 struct TruthTable {
-  bool sum_of_products;    // `terms` holds the tree's product terms
-  CubeTable* terms;        // SOP path; null otherwise
-  uint64_t* outputs;       // full path: bit r = output of row r
-  int inputs;              // u
-  int columns;             // n, the global column count
+  bool sum_of_products;               // `terms` holds the tree's product terms
+  CubeTable* terms;                   // SOP path; null otherwise
+  uint64_t* outputs;                  // full path: bit r = output of row r
+  int inputs;                         // u
+  int columns;                        // n, the global column count
   int column_index[kCubeColumnsMax];  // used columns, ascending
-  int64_t rows;            // SOP: rows of `terms`; full: 2^u
+  int64_t rows;                       // SOP: rows of `terms`; full: 2^u
   int64_t on_count;
   int64_t off_count;
-  int constant;            // CubeConstant the SOP path already decided (TRUE / FALSE)
+  int constant;  // CubeConstant the SOP path already decided (TRUE / FALSE)
 };
 
 // Result of minimise: the cover, the index of its last row, the polarity (also kept in the
 // synthesis state, see synthesis.h).
 struct MinimiseResult {
-  CubeTable* table;        // null when minimisation failed (E802 reported)
+  CubeTable* table;  // null when minimisation failed (E802 reported)
   int64_t last;
   int polarity;
 };
@@ -124,6 +124,31 @@ int64_t minimise_complete(int64_t last, int n, CubeTable** table);
 // further rows the first merge pass may need (u * 2^(u-1)); working tables beyond
 // kEspressoTableBytesMax give E802. Returns the new last index, or kFatal (E802 reported).
 int64_t minimise_espresso(int64_t capacity, int64_t last, int u, int n, CubeTable** table);
+// Second starts of the reduction stage: the other level's cover of the same function.
+enum SecondStart : int {
+  kNoSecondStart,
+  kPrimeStart,  // every prime and the covering step of level 1 (after level 2)
+  kSplitStart,  // the recursive splitting of level 2 (after level 1)
+};
+
+// Reduction stage after either minimiser (levels 1 and 2): turns the cover rows 0..last into a
+// prime and irredundant cover of the same function (the union of the rows) and keeps improving
+// it while it gains. It improves further starts as well and keeps the best result: the
+// `second_start` cover of the same function, and for functions of few points their minterms;
+// none once a result is the one minimum cover (every cube an essential prime). It never adds a
+// term or a literal: the table is replaced only by a cover with fewer terms, or as many terms
+// and fewer literals. Covers over more than kReduceInputsMax columns are kept. Returns the new
+// last index, or kFatal (E802 reported).
+int64_t reduce_cover(int64_t last, CubeTable** table, int second_start);
+// One set of a full truth table (`value` 1: ON-set, 0: OFF-set) minimised at `level` (1 or 2):
+// the level's minimiser, then the reduction stage. Answers the cover (owned by the caller), its
+// term count in *terms and its last index in *last; null with E802 reported.
+CubeTable* minimise_one_set(const TruthTable* table, int value, int level, int64_t* terms,
+                            int64_t* last);
+// Every prime implicant of the function of cover rows 0..count-1 (local columns), by recursive
+// splitting; *out receives them (synth_free). Answers their number, -1 when more than `limit`
+// cubes would be needed (nothing reported, *out null), or kFatal when memory is short.
+int64_t primes_of_cover(const Cube* cover, int64_t count, int64_t limit, Cube** out);
 // The input limit of the run's model (kInputLimitLegacy or kInputLimitOther).
 int input_limit_of_model(int effective_model);
 

@@ -14,7 +14,7 @@ SynthesisState g_synth = {
     0,
     true, kPolarityOn, -1,
     nullptr,
-    0, 0, kEspressoTableBytesMax, kCompleteTableBytesMax,
+    0, 0, kEspressoTableBytesMax, kCompleteTableBytesMax, false,
     {},
 };
 
@@ -35,6 +35,7 @@ void synthesis_reset() {
   g_synth.bytes_peak = 0;
   g_synth.espresso_cap = kEspressoTableBytesMax;
   g_synth.complete_cap = kCompleteTableBytesMax;
+  g_synth.primes_by_walk_only = false;
 }
 
 void set_minimisation(bool on) { g_synth.minimisation_on = on; }

@@ -37,6 +37,7 @@ struct SynthesisState {
   long long bytes_peak;
   long long espresso_cap;     // kEspressoTableBytesMax unless a test lowers it
   long long complete_cap;     // kCompleteTableBytesMax unless a test lowers it
+  bool primes_by_walk_only;   // tests: level 1 finds every set's primes by the bitmap walk
 
   // Boolean parser: scratch field of the member bits of a group in a comparison
   char comparison_names[kComparisonMembersMax][kLeafTextSize];

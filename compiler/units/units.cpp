@@ -282,7 +282,9 @@ int finish_locals(UnitNode* u, int skip_class) {
 }
 
 // The statements of a body up to its end keyword. Answers 1 at the end keyword, 0 when another
-// unit or the program begins first (E042 / E043 reported, position before that word), kFatal.
+// unit or the program begins first (E042 / E043 reported, position before that word) or after a
+// failed statement (position after the end keyword, or before the next unit or the program),
+// kFatal.
 int compile_body_statements(int kind) {
   const UnitHooks& h = unit_hooks();
   const int missing = kind == kUnitFunction ? kE042EndFunction : kE043EndFunctionBlock;
@@ -313,18 +315,27 @@ int compile_body_statements(int kind) {
       return 0;
     }
     source_seek(pos);
+    const int errors = error_count();
     int r = h.compile_statement();
     if (r == kFatal) return kFatal;
+    if (r == 0 || error_count() != errors) {
+      // The first failed statement ends the body's statements; the rest of the unit is passed
+      // over without being compiled.
+      skip_unit(kind, true);
+      return 0;
+    }
     if (source_tell().offset == pos.offset) {
       // Nothing was consumed: step over the statement so that the loop always advances.
       skip_to_statement_end();
       if (peek_char() == ';') read_char();
     }
   }
-  // A structure still open is reported on the line of the end keyword.
+  // A structure still open is reported on the line before END_FUNCTION, as at the end of the
+  // program, and on the line of END_FUNCTION_BLOCK.
+  const int open_line = kind == kUnitFunction ? end_line - 1 : end_line;
   int open = h.open_structure();
-  if (open == kStructureIf) report_code(kE032, end_line);
-  if (open == kStructureCase) report_code(kE034, end_line);
+  if (open == kStructureIf) report_code(kE032, open_line);
+  if (open == kStructureCase) report_code(kE034, open_line);
   return 1;
 }
 

@@ -160,8 +160,9 @@ TEST(LogFile, AFaultyBodyLogsTheReturnCodeOfItsEnd) {
   const std::string text = run_and_read_log(dir, {"-pKQ3", "-f" + dir + "/prog", "-lEN"});
   expect_in_order(text, {"--> Phase 3: Scanning the program\n",
                          "Line 7: E122  The variable x has been assigned already\n",
-                         "--> Phase 4: Post-checking the code\n",
                          "----> Compiler exits with returncode: -1000\n"});
+  // The failed statement ends the front end: the post-check does not run.
+  EXPECT_EQ(text.find("Post-checking the code"), std::string::npos);
   EXPECT_EQ(text.find("Generating the LUA-code"), std::string::npos);
   log_reset();
 }

@@ -582,9 +582,14 @@ class Campaign {
   virtual std::string describe(uint64_t i) = 0;
 };
 
-bool main_code(int32_t code, int32_t mask) {
+// Inputs up to this size are far below every memory limit of the compiler: "not enough memory"
+// on one of them is a fault (a false alarm, or memory lost on the way), never a result.
+constexpr size_t kSmallInputBytes = size_t{1} << 20;
+
+bool main_code(int32_t code, int32_t mask, size_t input_bytes) {
+  if (code == lumo::kOutOfMemoryExit) return input_bytes > kSmallInputBytes;
   return code == mask || code == lumo::kSevereWarnings || code == lumo::kNothingCompiled ||
-         code == lumo::kOutOfMemoryExit || code == lumo::kStatementErrors;
+         code == lumo::kStatementErrors;
 }
 
 // Sources compiled for a rotating set of models.
@@ -605,13 +610,14 @@ class SourceCampaign : public Campaign {
   size_t seeds() const { return corpus_.size(); }
   size_t wide_seeds() const { return wide_seeds_; }
   int32_t compile(uint64_t i) override {
-    lumo_test::write_file("case.lqs", make_input(corpus_, seed_, i, plan_));
+    const std::string source = make_input(corpus_, seed_, i, plan_);
+    lumo_test::write_file("case.lqs", source);
     std::vector<std::string> args = {"LumoCompile", "-p" + model(i), "-fcase.lqs",
                                      (i / count_) % 2 ? "-lDE" : "-lEN"};
     if (with_level_) args.push_back(kLevels[(i / count_) % std::size(kLevels)]);
     const int32_t code = run_arguments(args);
     const int32_t mask = kOptionMaskPFL | (with_level_ ? kOptionM : 0);
-    return main_code(code, mask) ? 0 : code;
+    return main_code(code, mask, source.size()) ? 0 : code;
   }
   void save(uint64_t i, const std::string& prefix) override {
     lumo_test::write_file(prefix + ".lqs", make_input(corpus_, seed_, i, plan_));
@@ -653,9 +659,10 @@ class LibraryCampaign : public Campaign {
     const std::string language = i % 2 ? "-lDE" : "-lEN";
     int32_t code = run_arguments({"LumoCompile", language, "-b" + path_});
     if (code != lumo::kStop) return code;
-    lumo_test::write_file("case.lqs", importing_source(lib));
+    const std::string source = importing_source(lib);
+    lumo_test::write_file("case.lqs", source);
     code = run_arguments({"LumoCompile", "-p" + model(i), "-fcase.lqs", language});
-    return main_code(code, kOptionMaskPFL) ? 0 : code;
+    return main_code(code, kOptionMaskPFL, lib.size() + source.size()) ? 0 : code;
   }
   void save(uint64_t i, const std::string& prefix) override {
     const std::string lib = make_library(i);
@@ -716,8 +723,8 @@ class CommandLineCampaign : public Campaign {
   int32_t compile(uint64_t i) override {
     lumo_test::write_file("case.lqs", "PROGRAM p\nVAR_INPUT a; END_VAR;\nEND_PROGRAM\n");
     const int32_t code = run_arguments(arguments(i));
-    static const int32_t kCodes[] = {lumo::kSevereWarnings, lumo::kOutOfMemoryExit,
-                                     lumo::kNothingCompiled, lumo::kStatementErrors,
+    // The source is tiny: "not enough memory" is no answer for it.
+    static const int32_t kCodes[] = {lumo::kSevereWarnings, lumo::kNothingCompiled, lumo::kStatementErrors,
                                      lumo::kInstallPathTooLong, lumo::kInstallPathTooShort,
                                      lumo::kPinMapFailed, lumo::kUnknownParameter,
                                      lumo::kUnknownValue, lumo::kBadFileName,

@@ -93,6 +93,14 @@ const std::vector<Program>& programs() {
          }},
         {"q2", [](const Values& m) { return !v(m, "c") && !v(m, "d"); }},
         {"q3", [](const Values& m) { return v(m, "a"); }}}},
+      // A CASE whose only branch is ELSE: the branch holds wherever the outer guard holds.
+      {"case_only_else",
+       "CASE a OF ELSE q1 := 1; END_CASE;\n"
+       "CASE g OF ELSE q2 := c; END_CASE;\n"
+       "IF d THEN CASE b OF ELSE q3 := NOT c; END_CASE; END_IF;\n",
+       {{"q1", [](const Values&) { return true; }},
+        {"q2", [](const Values& m) { return v(m, "c"); }},
+        {"q3", [](const Values& m) { return v(m, "d") && !v(m, "c"); }}}},
   };
   return all;
 }

@@ -49,8 +49,17 @@ const BodyCase kBodyCases[] = {
     {"x := y + 1);", "4:E023"},
     // Conditions and structure words.
     {"IF x THEN\nq := a;\nEND_IF;", "4:E102"},
+    // The orderings take no Boolean operand; "=" and "<>" compare a Boolean like a bit.
+    {"IF (x < y) < 3 THEN\nq := a;\nEND_IF;", "4:E101"},
+    {"IF (x > 1) >= (y > 1) THEN\nq := a;\nEND_IF;", "4:E101"},
+    {"IF 1 <= (x > 1) THEN\nq := a;\nEND_IF;", "4:E101"},
+    {"IF (x > 1) = (y > 1) THEN\nq := a;\nELSIF (x < 1) <> t THEN\nq := b;\nELSE\nq := 0;\n"
+     "END_IF;",
+     ""},
+    {"IF a < b THEN\nq := a;\nELSE\nq := b;\nEND_IF;", ""},
     {"IF a q := b;\nEND_IF;", "4:E031"},
     {"ELSIF a THEN", "4:E035"},
+    {"ELSIF x THEN", "4:E035"},  // misplaced: its condition is not compiled
     {"ELSE", "4:E036"},
     {"END_IF;", "4:E037"},
     {"IF a THEN\nq := b;\nEND_CASE;\nEND_IF;", "6:E038"},
@@ -63,20 +72,29 @@ const BodyCase kBodyCases[] = {
     {"q : a;", "4:E073"},
     {"q a;", "4:E071"},
     {"q := a;\nzz := a;", "5:E000"},
-    // Single assignment: everything after a fault is still compiled and reported.
+    // Single assignment.
     {"x := 1;\nx := 2;", "5:E122"},
     {"IF a THEN\nx := 1;\nx := 2;\nEND_IF;", "6:E122"},
     {"IF a THEN\nx := 1;\nEND_IF;\nIF b THEN\nx := 2;\nEND_IF;", "8:E122"},
     {"IF a THEN\nq := b;\nEND_IF;\nq := a;", "7:E122"},
     {"IF a THEN\nIF b THEN\nx := 1;\nEND_IF;\nx := 2;\nEND_IF;", "8:E122"},
     {"IF a THEN\nx := 1;\nELSE\nx := 2;\nEND_IF;", ""},
-    {"q := a b;\nx := 1;\nx := 2;", "4:E000 6:E122"},
+    {"CASE x OF\n1: y := 1;\n2: y := 2;\nELSE\ny := 0;\nEND_CASE;\nIF a THEN\ny := 3;\nEND_IF;",
+     "11:E122"},
+    {"IF a THEN\nIF b THEN\nk := 1;\nELSE\nt := 1;\nEND_IF;\nEND_IF;\nt := a;", "11:E122"},
+    // The first failed statement ends the scan: nothing after it is compiled or reported.
+    {"q := a b;\nx := 1;\nx := 2;", "4:E000"},
+    {"x := 1;\nx := 2;\ny := zz;", "5:E122"},
+    {"IF a THEN\nx := 1;\nELSE\nx := 2;\nend_if;", "8:E000"},
     // CASE labels by the selector's type.
     {"CASE x OF\n1,2: y := 1;\n2: y := 2;\nEND_CASE;", "6:E041"},
     {"CASE s OF\n255: y := 1;\nEND_CASE;", "5:E142"},
     {"CASE u OF\n65535: y := 1;\nEND_CASE;", ""},
     {"CASE by OF\n200: y := 1;\n256: y := 2;\nEND_CASE;", "6:E142"},
     {"CASE v OF\n255: y := 1;\n256: y := 2;\nEND_CASE;", "6:E142"},
+    // One bit of a group is a single bit.
+    {"CASE v(3) OF\n0: y := 1;\n1: y := 2;\nEND_CASE;", ""},
+    {"CASE v(3) OF\n0: y := 1;\n2: y := 2;\nEND_CASE;", "6:E142"},
     {"CASE a OF\n1: y := 1;\n2: y := 2;\nEND_CASE;", "6:E142"},
     {"CASE x OF\n1,2,3,4,5,6,7,8,9,10,11: y := 1;\nEND_CASE;", "5:W081"},
     {"CASE x > 1 OF\n0: y := 1;\nEND_CASE;", "4:E101"},
@@ -91,6 +109,28 @@ TEST_P(BodyCodes, ListsTheMessagesOnTheirLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, BodyCodes, ::testing::ValuesIn(kBodyCases));
+
+// Groups of inputs and of internals, and a constant.
+const char* const kLeftSideDecls =
+    "VAR_INPUT a; b; END_VAR; VAR x; y; m; n; END_VAR; VAR CONSTANT c : INT := 3; END_VAR; "
+    "VAR_ALIAS gin [a, b]; gx [x, y]; gm [m, n]; END_VAR;";
+
+const BodyCase kLeftSideCases[] = {
+    {"gin := 1;", "4:E075"},
+    {"gx := 2;\nx := a;", "5:E124"},
+    {"m := a;\ngm := 3;", "5:E124"},
+    {"c := 4;", "4:E076"},
+    {"x := a;\ny := b;", ""},
+};
+
+class LeftSides : public StmtTest, public ::testing::WithParamInterface<BodyCase> {};
+
+TEST_P(LeftSides, AreWritableOnceThroughGroupOrMember) {
+  run(kLeftSideDecls, GetParam().body);
+  EXPECT_EQ(GetParam().codes, codes()) << GetParam().body << "\n" << listing();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, LeftSides, ::testing::ValuesIn(kLeftSideCases));
 
 struct StateCase {
   const char* body;
@@ -136,9 +176,21 @@ TEST_F(StmtTest, TwentiethNestedIfIsTooDeep) {
   body += "q := b;\n";
   for (int i = 0; i < 20; ++i) body += "END_IF;\n";
   run(kDecls, body);
-  // The 20th IF (line 23) is refused, so its END_IF is one too many.
-  EXPECT_EQ("23:E003 44:E037", codes());
+  // The 20th IF (line 23) is refused and ends the scan: its END_IF is not reached.
+  EXPECT_EQ("23:E003", codes());
 }
+
+// An IF or CASE refused for its condition or selector opens no level.
+class RefusedStructure : public StmtTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedStructure, OpensNoLevel) {
+  EXPECT_EQ(1, run(kDecls, GetParam())) << listing();
+  EXPECT_EQ(lumo::kNoneOpen, lumo::open_structure()) << GetParam() << "\n" << listing();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, RefusedStructure,
+                         ::testing::Values("IF a q := b;", "IF x THEN", "CASE x > 1 OF",
+                                           "CASE s + u OF"));
 
 TEST_F(StmtTest, TopLevelStructuresKeepCountingPast127) {
   std::string body;
@@ -240,7 +292,8 @@ TEST_F(StmtTest, ConfigurationPassHandsOnlyConfigurationStatementsToItsHook) {
   lumo_test::write_file(dir_ + "/t.lqs",
                         std::string("PROGRAM p\nPLC_TYPE = \"KQ3\";\n") + kDecls +
                             "\nq.CLK := a;\nIF a THEN\nk.RE := b;\nx := 1;\nELSE\nCASE x OF\n"
-                            "1: y := 2;\nEND_CASE;\nEND_IF;\nt.CLK := a;\nEND_PROGRAM\n");
+                            "1: y := 2;\nEND_CASE;\nEND_IF;\n#NOMIN\nx := 1;\n#ENDNOMIN\n"
+                            "t.CLK := a;\nIF a x := 2;\nw.RE := b;\nEND_PROGRAM\n");
   ASSERT_EQ(1, lumo::source_open((dir_ + "/t.lqs").c_str()));
   ASSERT_EQ(1, lumo::unit_pass());
   ASSERT_EQ(lumo::kDeclProgram, lumo::declaration_pass());
@@ -259,7 +312,8 @@ TEST_F(StmtTest, ConfigurationPassHandsOnlyConfigurationStatementsToItsHook) {
     if (std::strcmp(word, "END_PROGRAM") == 0) break;
     ASSERT_EQ(1, lumo::compile_statement(lumo::kStatementConfiguration));
   }
-  EXPECT_EQ("q/top k/in t/top", g_seen);
+  // An IF without THEN opens no structure here, and says nothing: the statement pass refuses it.
+  EXPECT_EQ("q/top k/in t/top w/top", g_seen);
   EXPECT_EQ("", codes());
   lumo::StatementHooks standins{};
   standins.configuration_statement = [](int, bool, const lumo::SourcePos&) {

@@ -1,6 +1,7 @@
 // A fixture for the statement tests: the declaration fixture's scratch folder, listing and
 // symbol table, then the statement phases over the program body as the driver runs them (the
-// variable chain, one statement after the other up to END_PROGRAM, finalising).
+// variable chain, one statement after the other up to END_PROGRAM or the first failed statement,
+// finalising).
 #pragma once
 
 #include <cstring>
@@ -49,7 +50,11 @@ class StmtTest : public DeclTest {
           lumo::report_code(lumo::kE034, lumo::current_line() - 1);
         break;
       }
-      EXPECT_NE(lumo::kFatal, lumo::compile_statement(0));
+      const int before = lumo::error_count();
+      const int r = lumo::compile_statement(0);
+      EXPECT_NE(lumo::kFatal, r);
+      // The first failed statement ends the scan, and the driver ends the run.
+      if (r != 1 || lumo::error_count() != before) return errors();
     }
     if (finalise) lumo::finalise_variables();
     return errors();

@@ -30,6 +30,10 @@ TEST_F(MinimiseTest, SmallFunctionsAtEachLevel) {
       {kMinNone, [] { return XOR(V("a"), V("b")); }, "ON: !a&b | a&!b"},
       // a OR b OR c: ON 7, OFF 1 -> the OFF cover.
       {kMinEspresso, [] { return OR(V("a"), OR(V("b"), V("c"))); }, "OFF: !a&!b&!c"},
+      // A sum of products at level 2 takes the polarity of the smaller cover as well: the ON
+      // cover a | b | c against the one OFF term; on a tie (2 against 2) the ON cover.
+      {kMinComplete, [] { return OR(V("a"), OR(V("b"), V("c"))); }, "OFF: !a&!b&!c"},
+      {kMinComplete, [] { return OR(AND(V("a"), V("b")), AND(NOT(V("a")), V("c"))); }, "ON: a&b | !a&c"},
       // Not a sum of products at level 2: the table's ON 7 / OFF 1.
       {kMinComplete, [] { return NOT(AND(V("a"), AND(V("b"), V("c")))); }, "OFF: a&b&c"},
       // At level 0 the canonical minterm cover of the smaller set.

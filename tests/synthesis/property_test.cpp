@@ -268,6 +268,24 @@ bool covers_exactly(const std::vector<Row>& cover, int u, uint64_t outputs, int 
   return true;
 }
 
+// The same over a table of several words.
+bool covers_exactly_wide(const std::vector<Row>& cover, int u, const std::vector<uint64_t>& outputs,
+                         int value) {
+  for (int r = 0; r < (1 << u); ++r) {
+    bool in = false;
+    for (const Row& c : cover) {
+      bool match = true;
+      for (int j = 0; j < u && match; ++j) {
+        int bit = (r >> (u - 1 - j)) & 1;
+        match = c[j] == 0 || (c[j] == 1) == (bit == 1);
+      }
+      in = in || match;
+    }
+    if (in != (static_cast<int>((outputs[r / 64] >> (r % 64)) & 1) == value)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TEST(SynthesisProperty, BothMinimisersOnRandomFunctions) {
@@ -437,9 +455,57 @@ TEST(SynthesisProperty, BothMinimisersOnLargerRandomFunctions) {
   EXPECT_EQ(0, g_synth.bytes_in_use);
 }
 
+// Level 1 on wide ANDs and ORs of 10 to 14 inputs, whose sets have small covers: there the
+// primes come from the cover instead of the walk over the bitmap, and the cover is row for row
+// the one of the walk alone (whose order the plain rendering checks above).
+TEST(SynthesisProperty, EspressoPrimesThroughACoverAreThoseOfTheWalk) {
+  synthesis_reset();
+  std::mt19937 rng(5150);
+  for (int trial = 0; trial < 10; ++trial) {
+    const int u = 10 + trial % 5;
+    const int rows = 1 << u;
+    // An AND / OR chain over every input, some negated, evaluated left to right.
+    std::vector<int> negated(u), op(u);
+    for (int j = 0; j < u; ++j) {
+      negated[j] = static_cast<int>(rng() % 4 == 0);
+      op[j] = static_cast<int>(rng() % 2);
+    }
+    std::vector<uint64_t> outputs(rows / 64, 0);
+    for (int r = 0; r < rows; ++r) {
+      bool value = false;
+      for (int j = 0; j < u; ++j) {
+        bool lit = (((r >> (u - 1 - j)) & 1) != 0) != (negated[j] != 0);
+        value = j == 0 ? lit : (op[j] ? (value || lit) : (value && lit));
+      }
+      if (value) outputs[r / 64] |= 1ULL << (r % 64);
+    }
+    TruthTable tt;
+    ASSERT_EQ(1, truth_table_from_outputs(outputs.data(), u, &tt));
+    for (int value : {1, 0}) {
+      int64_t count = value ? tt.on_count : tt.off_count;
+      if (count < 2 || count == rows) continue;
+      std::vector<Row> covers[2];
+      for (int walk_only : {0, 1}) {
+        g_synth.primes_by_walk_only = walk_only != 0;
+        CubeTable* set = minterm_table(&tt, value, 0, kEspressoTableBytesMax);
+        int64_t last = minimise_espresso(int64_t{u} << (u - 1), set->count - 1, u, u, &set);
+        ASSERT_GE(last, 0);
+        covers[walk_only] = rows_of(set, last);
+        cube_table_free(set);
+      }
+      g_synth.primes_by_walk_only = false;
+      EXPECT_TRUE(covers_exactly_wide(covers[0], u, outputs, value)) << "trial " << trial;
+      EXPECT_EQ(covers[1], covers[0]) << "trial " << trial << " value " << value;
+    }
+    truth_table_release(&tt);
+  }
+  EXPECT_EQ(0, g_synth.bytes_in_use);
+}
+
 // The polarity choice of minimise_truth_table on random tables: whatever the order in which it
-// minimises the two sets, the result is the one of minimising both (the ON cover on p <= s,
-// else the OFF cover). Products and ORs of literals (one-term ON or OFF covers) are mixed in.
+// minimises the two sets, the result is the one of minimising both, each through the level's
+// minimiser and the reduction stage (the ON cover on p <= s of the reduced counts, else the OFF
+// cover). Products and ORs of literals (one-term ON or OFF covers) are mixed in.
 TEST(SynthesisProperty, PolarityChoiceIsThatOfBothCovers) {
   synthesis_reset();
   std::mt19937_64 rng(31337);
@@ -471,13 +537,10 @@ TEST(SynthesisProperty, PolarityChoiceIsThatOfBothCovers) {
       std::vector<Row> covers[2];
       int64_t terms[2];
       for (int value : {1, 0}) {
-        CubeTable* set = minterm_table(&tt, value, 0, kEspressoTableBytesMax);
-        int64_t last = level == kMinComplete
-                           ? minimise_complete(set->count - 1, u, &set)
-                           : minimise_espresso(int64_t{u} << (u - 1), set->count - 1, u, u, &set);
-        ASSERT_GE(last, 0);
+        int64_t last = -1;
+        CubeTable* set = minimise_one_set(&tt, value, level, &terms[value], &last);
+        ASSERT_NE(nullptr, set);
         covers[value] = rows_of(set, last);
-        terms[value] = cube_term_count(set, last);
         cube_table_free(set);
       }
       bool on_wins = terms[1] <= terms[0];

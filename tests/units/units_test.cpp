@@ -229,7 +229,7 @@ TEST_F(UnitPassTest, SectionSpellingsAndOpenStructures) {
   EXPECT_EQ(listing(),
             "Line 2: W001  Key word is VAR_INPUT\n"
             "Line 3: W004  Key word is VAR_INTERN\n"
-            "Line 5: E032  END_IF expected\n");
+            "Line 4: E032  END_IF expected\n");  // the line before END_FUNCTION
   SetUp();
   set_unit_hooks(h);
   g_open_structure = 2;
@@ -239,7 +239,7 @@ TEST_F(UnitPassTest, SectionSpellingsAndOpenStructures) {
   EXPECT_EQ(listing(),
             "Line 2: W001  Key word is VAR_INPUT\n"
             "Line 3: W002  Key word is VAR_OUTPUT\n"
-            "Line 6: E034  END_CASE expected\n");
+            "Line 6: E034  END_CASE expected\n");  // the END_FUNCTION_BLOCK line
   EXPECT_EQ(find_block_unit("B")->local_count, 2);  // the unknown word ended the sections
   set_unit_hooks(saved);
 }
