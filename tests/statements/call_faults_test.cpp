@@ -34,17 +34,18 @@ constexpr int kBodyLine = 28;  // the body's first line
 
 struct FaultCase {
   const char* body;
-  const char* codes;  // "line:code" items, lines of the body counted from 1
+  const char* codes;          // "line:code" items, lines of the body counted from 1
+  const char* text = nullptr;  // a message text the listing holds
 };
 
 const FaultCase kFaultCases[] = {
     // Function calls: the argument list.
     {"m := ADD(n);", "1:E000"},
-    {"m := ADD(n, n, 1);", "1:E711"},
+    {"m := ADD(n, n, 1);", "1:E711", "E711  Too many call parameter in function"},
     {"m := ABSOLUTE n;", "1:E000"},
     {"m := ABSOLUTE(n;", "1:E000"},
     {"m := ABSOLUTE(THEN);", "1:E000"},
-    {"m := ABSOLUTE(zz);", "1:E110"},
+    {"m := ABSOLUTE(zz);", "1:E110", "E110  'zz': Unknown variable or operator"},
     {"m := ABSOLUTE(12ab);", "1:E142"},
     {"m := ADD((1), 2);", "1:E000"},
     {"m := ADD(1 + 1, 2);", "1:E000"},
@@ -52,60 +53,60 @@ const FaultCase kFaultCases[] = {
     {"m := ADD(NOT 1, 2);", "1:E000"},
     {"m := ADD(ABSOLUTE(n), -32768) + DIV(n, 2);", ""},
     // Function calls: argument and result types.
-    {"m := ABSOLUTE(40000);", "1:E117"},
-    {"m := ADD(t1, 1);", "1:E999"},
-    {"m := ADD(d, 1);", "1:W501"},
+    {"m := ABSOLUTE(40000);", "1:E117", "E117  '40000': Unknown data type"},
+    {"m := ADD(t1, 1);", "1:E999", "E999  Unknown error"},
+    {"m := ADD(d, 1);", "1:W501", "W501  By assignment of 32 bit to variable X00 (16 bit) information may be lost"},
     {"c3 := ADD(n, n);", "1:E103"},
     {"c3 := GT(n, 1) + c3;", "1:E101"},
     {"c3 := GT(n, 1) AND LT(n, 9);", ""},
     // Constants against the inputs' types (BYTE, SINT, BIT_ARRAY(4), SFINT).
     {"m := pick(200, -128, 15);", ""},
     {"m := pick(255, 127, 0);", ""},
-    {"m := pick(-1, 0, 0);", "1:E117"},
+    {"m := pick(-1, 0, 0);", "1:E117", "E117  '-1': Unknown data type"},
     {"m := pick(256, 0, 0);", "1:E117"},
     {"m := pick(0, 128, 0);", "1:E117"},
     {"m := pick(0, 0, 16);", "1:E117"},
     {"m := wide(-8388608);", ""},
     {"m := wide(8388608);", "1:E117"},
     // Block calls: the parameter list.
-    {"t1(IN := a, XX := a);", "1:E752"},
-    {"t1(IN := a, x.y := a);", "1:E015"},
+    {"t1(IN := a, XX := a);", "1:E752", "E752  FUNCTION_BLOCK instance is used with incorrect parameter 'XX'"},
+    {"t1(IN := a, x.y := a);", "1:E015", "E015  Identifier 'x.y' unknown or reserved keyword"},
     {"t1(5 := a);", "1:E077"},
     {"t1(IN a);", "1:E000"},
     {"t1(IN := );", "1:E000"},
-    {"t1(IN := a, IN := b);", "1:E752"},
+    {"t1(IN := a, IN := b);", "1:E752", "parameter 'IN'"},
     {"t1(IN := zz);", "1:E015"},
     {"t1 := 5;", "1:E000"},
     {"t1(IN := (a));", "1:E000"},
     {"t1(IN := a AND b);", "1:E000"},
     {"t1(IN := NOT a);", "1:E000"},
     // Block calls: what the parameters take.
-    {"t1(IN := a, Q := 1);", "1:E752"},
-    {"t1(IN := a, PT := x);", "1:E752"},
-    {"t1(IN := a, PT := 0);", "1:E146"},
+    {"t1(IN := a, Q := 1);", "1:E752", "parameter 'Q'"},
+    {"t1(IN := a, PT := x);", "1:E752", "parameter 'PT'"},
+    {"t1(IN := a, PT := 0);", "1:E146", "E146 Constant value 0 exceeds the limits"},
     {"t1(IN := a, PT := 65536);", "1:E146"},
     {"t1(IN := a, PT := 65535);", ""},
-    {"s1(SHIFT := a, DIN := b, CLEAR := 0, DIR := 2);", "1:E147"},
+    {"s1(SHIFT := a, DIN := b, CLEAR := 0, DIR := 2);", "1:E147", "E147 Value 2 of constant is not valid"},
     {"s1(SHIFT := a, DIN := 2, CLEAR := 0, DIR := 0);", "1:E501"},
-    {"s1(SHIFT := a, DIN := -1, CLEAR := 0, DIR := 0);", "1:E501"},
+    {"s1(SHIFT := a, DIN := -1, CLEAR := 0, DIR := 0);", "1:E501", "E501  The variable -1 inside parameter assignment of FUNCTION_BLOCK has a different bitsize (2 bit, must be 1 bit)"},
     {"d1(VALUE := by);", "1:E501"},
-    {"d1(VALUE := w);", "1:E502"},
+    {"d1(VALUE := w);", "1:E502", "E502  For parameter assignment inside FUNCTION_BLOCK, the parameter (INT) and the assigned variable (WORD) show different data types"},
     {"d1(VALUE := -32767);", ""},
     {"d1(VALUE := -32768);", "1:E501"},  // magnitude bits and a sign bit: 17
     {"t1(IN := a, ET := n);", "1:E502"},
-    {"t1(IN := a, Q := a);", "1:E075"},
-    {"t1(IN := a, Q := k);", "1:E076"},
-    {"IF a THEN\nt1(IN := a);\nEND_IF;", "2:E751"},
+    {"t1(IN := a, Q := a);", "1:E075", "E075  Assignment to input \"a\" is not possible"},
+    {"t1(IN := a, Q := k);", "1:E076", "E076  Assignment to constant variable k is not possible"},
+    {"IF a THEN\nt1(IN := a);\nEND_IF;", "2:E751", "E751  FUNCTION_BLOCK instance is only outside IF or CASE allowed"},
     {"CASE n OF\n1: t1(IN := a);\nEND_CASE;", "2:E751"},
     // Block calls: one assignment per instance, one driver per variable.
-    {"t1(IN := a);\nt1(IN := b);", "2:E122"},
-    {"q := a;\nt1(IN := b, Q := q);", "2:E122"},
+    {"t1(IN := a);\nt1(IN := b);", "2:E122", "E122  The variable t1 has been assigned already"},
+    {"q := a;\nt1(IN := b, Q := q);", "2:E122", "E122  The variable q has been assigned already"},
     {"t1(IN := a, Q := q);\nq := b;", "2:E122"},
     {"t1(IN := a, ET := x);\nIF a THEN\nx := 1;\nEND_IF;", "3:E122"},
     {"t1(IN := a, Q := q2, ET := q2);", "1:E122"},
     {"t1(IN := a, Q := q2, ET := x);\nt2(IN := q2, Q := q);", ""},
-    {"gx := 2;\nt1(IN := a, Q := q2);", "2:E124"},
-    {"t1(IN := a, Q := q2);\ngx := 1;", "2:E124"},
+    {"gx := 2;\nt1(IN := a, Q := q2);", "2:E124", "E124  Assignment to q2 conflicts"},
+    {"t1(IN := a, Q := q2);\ngx := 1;", "2:E124", "E124  Assignment to gx conflicts"},
 };
 
 class CallFaultTest : public StmtTest, public ::testing::WithParamInterface<FaultCase> {
@@ -171,6 +172,9 @@ class CallFaultTest : public StmtTest, public ::testing::WithParamInterface<Faul
 TEST_P(CallFaultTest, ListsTheFaultOnItsLine) {
   run_body(GetParam().body);
   EXPECT_EQ(GetParam().codes, body_codes()) << GetParam().body;
+  if (GetParam().text != nullptr) {
+    EXPECT_NE(std::string::npos, listing().find(GetParam().text)) << listing();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, CallFaultTest, ::testing::ValuesIn(kFaultCases));
