@@ -30,7 +30,8 @@
 //  10 statement scan         scan_program ->              driver/scan.cpp,           statement
 //                            compile_statement            statements/dispatch.cpp    tree, states
 //                            (compile_block_call,         statements/block_call.cpp, E032 / E034,
-//                            parse_function_call)         statements/function_call   instance calls
+//                            parse_function_call)         statements/                instance calls
+//                                                         function_call.cpp
 //  11 finalising             finalise_variables           statements/dispatch.cpp    W122 / E241
 //  12 post-check             statement_hooks().post_check statements/dispatch.cpp    -1000 exit
 //                            (stand-in, then the calls'   statements/calls.cpp       on errors;
