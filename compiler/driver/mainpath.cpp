@@ -16,6 +16,7 @@
 #include "driver/generation.h"
 #include "driver/scan.h"
 #include "reader/reader.h"
+#include "statements/calls.h"
 #include "statements/config.h"
 #include "statements/statements.h"
 #include "units/library.h"
@@ -220,6 +221,7 @@ int run_front_end() {
   log_step("Reading all function and function_block names");
   install_declaration_readers();
   install_statement_hooks();
+  install_call_hooks();
   int r = unit_pass();
   if (r == kFatal) return kFatal;
   if (r <= 0) {

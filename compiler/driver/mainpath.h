@@ -29,10 +29,14 @@
 //                                                                                    since
 //  10 statement scan         scan_program ->              driver/scan.cpp,           statement
 //                            compile_statement            statements/dispatch.cpp    tree, states
-//                                                                                    E032 / E034
+//                            (compile_block_call,         statements/block_call.cpp, E032 / E034,
+//                            parse_function_call)         statements/                instance calls
+//                                                         function_call.cpp
 //  11 finalising             finalise_variables           statements/dispatch.cpp    W122 / E241
 //  12 post-check             statement_hooks().post_check statements/dispatch.cpp    -1000 exit
-//                                                         (stand-in)                 on errors
+//                            (stand-in, then the calls'   statements/calls.cpp       on errors;
+//                            steps)                                                  W302 W301
+//                                                                                    E754 E755
 //  13 generation             run_generation               driver/generation.cpp      .netinfo
 //                            (write_netinfo,              outputs/netinfo.cpp        .scn .pin
 //                            write_screen_file,           outputs/screen.cpp         written and

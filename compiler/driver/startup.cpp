@@ -21,6 +21,7 @@
 #include "outputs/names.h"
 #include "outputs/outputs.h"
 #include "reader/reader.h"
+#include "statements/calls.h"
 #include "statements/config.h"
 #include "statements/statements.h"
 #include "synthesis/synthesis.h"
@@ -246,7 +247,7 @@ using ModuleReset = void (*)();
 const ModuleReset kModuleResets[] = {
     settings_reset, messages_reset,     symbols_reset,  log_reset,    reader_reset,    libraries_reset,
     units_reset,    declarations_reset, mainpath_reset, legacy_reset, synthesis_reset,
-    statements_reset, config_reset, outputs_reset,
+    statements_reset, config_reset, outputs_reset, calls_reset,
 };
 
 void reset_all_modules() {

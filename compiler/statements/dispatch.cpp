@@ -8,6 +8,7 @@
 #include "core/message_codes.h"
 #include "core/messages.h"
 #include "core/symbols.h"
+#include "statements/calls.h"
 #include "declarations/timers.h"
 #include "statements/statements_internal.h"
 #include "synthesis/registers.h"
@@ -30,12 +31,6 @@ int standin_block_call(int) {
   return 1;
 }
 
-// Stands in for a function call inside an expression.
-int standin_function_call(int, const char* name, int line) {
-  report_name_at(kE110, name, line);
-  return 0;
-}
-
 // Stands in for the post-check: its phase line, nothing found.
 int standin_post_check() {
   log_phase("Post-checking the code");
@@ -49,7 +44,7 @@ int standin_configuration_statement(int, bool, const SourcePos&) {
   return 1;
 }
 
-StatementHooks g_hooks = {standin_block_call, standin_function_call, standin_post_check,
+StatementHooks g_hooks = {standin_block_call, standin_post_check,
                           standin_configuration_statement};
 
 const char* const kBooleanWords[] = {"TRUE", "FALSE", "HIGH", "LOW"};
@@ -204,7 +199,6 @@ int form_end_missing(int form) {
 
 void set_statement_hooks(const StatementHooks& h) {
   if (h.block_call) g_hooks.block_call = h.block_call;
-  if (h.function_call) g_hooks.function_call = h.function_call;
   if (h.post_check) g_hooks.post_check = h.post_check;
   if (h.configuration_statement) g_hooks.configuration_statement = h.configuration_statement;
 }
@@ -227,7 +221,11 @@ int find_variable(const char* name, int* function) {
   if (index == 0) {
     const bool first_record =
         t->first_user == 0 && t->count > 0 && names_equal(t->records[0].name, name) == 0;
-    if (!first_record) return -1;
+    if (!first_record) {
+      // A unit body calls the FUNCTIONs of the program's table.
+      if (function != nullptr) *function = program_function_index(name);
+      return -1;
+    }
   }
   if (index < t->first_user) return -1;
   const int cls = t->records[index].cls;

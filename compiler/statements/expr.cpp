@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "reader/operators.h"
+#include "statements/calls.h"
 #include "statements/expr_internal.h"
 #include "statements/statements_internal.h"
 
@@ -188,10 +189,7 @@ int parse_bit_select(int variable) {
 int parse_word_operand(const char* token) {
   int function = 0;
   const int variable = find_variable(token, &function);
-  if (function != 0) {
-    const int r = statement_hooks().function_call(function, token, X().line);
-    return r > 0 ? r : -1;
-  }
+  if (function != 0) return parse_function_call(function);
   if (variable >= 0) {
     if (type_code(sym(variable)) == kTypeBitArray && is_token(peek_token(), "(")) {
       return parse_bit_select(variable);
@@ -255,8 +253,10 @@ int parse_operand() {
     }
     result = new_term(kXParen);
     if (result >= 0) x.nodes[result].left = inner;
-  } else if (binary_operator(token) != nullptr || is_token(token, ")") || is_token(token, ",")) {
-    report_at(kE000, x.line);  // an operator where an operand is expected
+  } else if ((binary_operator(token) != nullptr && !is_function_name(token)) ||
+             is_token(token, ")") || is_token(token, ",")) {
+    // An operator where an operand is expected; a FUNCTION spelt like one (DIV) is a call.
+    report_at(kE000, x.line);
   } else {
     result = parse_word_operand(token);
   }
@@ -343,6 +343,10 @@ bool emit_term(int index, const ExprTypes& types) {
     case kXBinary:
       return put_operator(kOpOpen) && emit_term(t.left, types) && put_operator(t.op) &&
              emit_term(t.right, types) && put_operator(kOpClose);
+    case kXCall:
+      return emit_function_call(index);
+    case kXArgument:
+      return false;
   }
   return false;
 }

@@ -46,7 +46,10 @@ struct ExprResult {
 int compile_expression(int kind, int line, int target, const char* text, ExprResult* out);
 const SeqEntry* expression_sequence();
 
-// The type mask of a variable's data type.
+// The type mask of a variable's data type, and of a data type code.
 int variable_type_mask(int variable);
+int type_code_mask(int type_code);
+// The value-kind bits of a data type of `width` bits (value kind << 16, bit-group width << 8).
+uint32_t type_kind_word(int type_code, int width);
 
 }  // namespace lumo

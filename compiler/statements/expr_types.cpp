@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "reader/operators.h"
+#include "statements/calls.h"
 #include "statements/expr_internal.h"
 
 namespace lumo {
@@ -95,6 +96,9 @@ int walk_masks(int i, int line) {
     case kXConstant:
       m = kMaskConstant;
       break;
+    case kXCall:
+      m = call_result_mask(i);
+      break;
     case kXParen:
       m = walk_masks(t.left, line);
       if (m == 0) return 0;
@@ -155,21 +159,25 @@ bool is_bit_type(int code) {
          code == kTypeWord || code == kTypeBitArray;
 }
 
-void scan_variable(int variable, WidthScan* s) {
-  const Symbol& v = sym(variable);
-  const int code = type_code(v);
+// An operand of type `code` and `width`: a variable, or a function call (`variable` -1).
+void scan_operand(int variable, int code, int width, WidthScan* s) {
   s->variables++;
   s->single = s->variables == 1 ? variable : -1;
   if (s->variables == 1) s->single_select = false;
   if (is_bit_type(code)) {
-    s->bit_width = std::max(s->bit_width, static_cast<int>(v.width));
+    s->bit_width = std::max(s->bit_width, width);
   } else if (code == kTypeUint || code == kTypeUsint) {
-    s->unsigned_width = std::max(s->unsigned_width, static_cast<int>(v.width));
+    s->unsigned_width = std::max(s->unsigned_width, width);
     s->has_unsigned = s->unsigned_variable = true;
   } else {
-    s->signed_width = std::max(s->signed_width, static_cast<int>(v.width));
+    s->signed_width = std::max(s->signed_width, width);
     s->has_signed = s->signed_variable = true;
   }
+}
+
+void scan_variable(int variable, WidthScan* s) {
+  const Symbol& v = sym(variable);
+  scan_operand(variable, type_code(v), v.width, s);
 }
 
 // The operands outside comparisons: a comparison counts as one bit without sign.
@@ -178,6 +186,15 @@ void scan_widths(int i, WidthScan* s) {
   switch (t.kind) {
     case kXVariable:
       scan_variable(t.symbol, s);
+      return;
+    case kXCall: {
+      int code = 0;
+      int width = 0;
+      call_result_type(i, &code, &width);
+      scan_operand(-1, code, width, s);
+      return;
+    }
+    case kXArgument:
       return;
     case kXSelect:
       s->variables++;
@@ -353,8 +370,12 @@ void result_type(int target, const WidthScan& s, ExprTypes* e) {
 
 }  // namespace
 
-int variable_type_mask(int variable) {
-  switch (type_code(sym(variable))) {
+int variable_type_mask(int variable) { return type_code_mask(type_code(sym(variable))); }
+
+uint32_t type_kind_word(int code, int width) { return kind_word_of_type(code, width); }
+
+int type_code_mask(int code) {
+  switch (code) {
     case kTypeBit:
     case kTypeBool:
       return kMaskBit;

@@ -125,9 +125,6 @@ struct StatementHooks {
   // A call of the block instance `instance` at the start of a statement (at level 0): 1 done,
   // 0 after a reported error, kFatal. Stand-in: steps over the statement.
   int (*block_call)(int instance);
-  // A call of the FUNCTION `function` inside an expression, the stream of tokens unavailable to
-  // it yet: 0 after a reported error. Stand-in: E110 with the name.
-  int (*function_call)(int function, const char* name, int line);
   // The post-check after the statement pass: 0, or a negative value that ends the compile.
   // Stand-in: 0.
   int (*post_check)();

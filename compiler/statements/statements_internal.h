@@ -13,7 +13,11 @@ namespace lumo {
 
 // ---- expression scratch ------------------------------------------------------------------------
 
-enum ExprNodeKind : int { kXVariable, kXConstant, kXSelect, kXBinary, kXPrefix, kXParen };
+// A function call (kXCall) holds its arguments as a list of kXArgument terms: `left` the
+// argument's operand, `right` the next argument.
+enum ExprNodeKind : int {
+  kXVariable, kXConstant, kXSelect, kXBinary, kXPrefix, kXParen, kXCall, kXArgument,
+};
 
 struct ExprTerm {
   int kind;  // ExprNodeKind

@@ -639,7 +639,7 @@ int read_used_units() {
       if (peek_char() == ';') read_char();
       return 1;
     }
-    sym(index).unit_state = kUnitStateDeclared;
+    sym(index).unit_state |= kUnitStateDeclared;  // a call in a unit body may come first
     read_char();
     if (next == ';') return 1;
   }

@@ -109,6 +109,8 @@ const char* const kInsertWords[] = {
     ".TDB", ".DELAY", ".PULSE", ".PAUSE", ".UPPER_LIMIT", ".LOWER_LIMIT", ".VARDEF", ".CRIT",
     ".WIDTH", "CONT_SE", "SINGLE_SHOT", "HIGH", "LOW", "500 ms", "72 min", "TIME#", "us", "min",
     "9999999999", "T1.VAL := 5;", "T1.ENABLE := a;", "C1.CLK := a;",
+    "USES ADD.standard.lib;", "USES SHIFT_REG.memory.lib;", "USELIB memory;", "ADD(", "DIV(",
+    "(IN := ", "Q := ", ", PT := 5)", "t1();",
 };
 
 // Tags and words of the library files.
