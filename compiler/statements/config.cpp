@@ -175,21 +175,7 @@ bool auxiliary_name(int variable, const char* member, int line, char* out) {
 // The chain node of a record made after the chain was built, appended at the chain's end.
 int append_chain_node(int variable) {
   if (chain_node_of(variable) != nullptr) return 1;
-  const Symbol& s = sym(variable);
-  VarNode* v = new_chain_node(s.decl_line);
-  if (v == nullptr) return kFatal;
-  std::snprintf(v->name, sizeof v->name, "%.*s", kChainNameSize - 1, s.name);
-  v->variable = variable;
-  SymbolContext& context = g_sym.current;
-  if (context.chain_tail != nullptr) {
-    context.chain_tail->next = v;
-    v->previous = context.chain_tail;
-  } else {
-    context.chain_head = v;
-  }
-  context.chain_tail = v;
-  g_stmt.chain_of[variable] = v;
-  return 1;
+  return append_variable_node(variable);
 }
 
 // Creates the auxiliary signal of `variable`'s `member`. Its index, 0 after a reported error,

@@ -103,6 +103,10 @@ int configuration_pass() {
     const SourcePos before = source_tell();
     const int r = compile_statement(kStatementConfiguration);
     if (r == kFatal) return kFatal;
+    if (r == 0) {  // a failed configuration statement (reported) ends the pass
+      if (at_program_end(&eof) && eof) report_code(kE004, -1);
+      break;
+    }
     // A statement that consumed nothing would be read again for ever.
     if (source_tell().offset == before.offset && read_char() == kEof) break;
   }

@@ -42,20 +42,6 @@ bool split_tokens(const char* text) {
   }
 }
 
-const char* peek_token() {
-  ExprScratch& x = X();
-  return x.position < x.token_count ? x.tokens[x.position] : nullptr;
-}
-
-const char* take_token() {
-  ExprScratch& x = X();
-  return x.position < x.token_count ? x.tokens[x.position++] : nullptr;
-}
-
-bool is_token(const char* token, const char* text) {
-  return token != nullptr && std::strcmp(token, text) == 0;
-}
-
 bool starts_letter(const char* w) {
   return is_letter(static_cast<unsigned char>(w[0]));
 }

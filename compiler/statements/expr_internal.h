@@ -2,10 +2,25 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "statements/statements_internal.h"
 
 namespace lumo {
+
+// The tokens of the statement text being compiled (split at its blanks by the parser): the next
+// one without taking it, the next one taken, and a comparison that a missing token fails.
+inline const char* peek_token() {
+  const ExprScratch& x = g_stmt.expr;
+  return x.position < x.token_count ? x.tokens[x.position] : nullptr;
+}
+inline const char* take_token() {
+  ExprScratch& x = g_stmt.expr;
+  return x.position < x.token_count ? x.tokens[x.position++] : nullptr;
+}
+inline bool is_token(const char* token, const char* text) {
+  return token != nullptr && std::strcmp(token, text) == 0;
+}
 
 // The result of the type walk.
 struct ExprTypes {

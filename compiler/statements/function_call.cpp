@@ -23,20 +23,6 @@ namespace {
 
 ExprScratch& X() { return g_stmt.expr; }
 
-const char* peek_token() {
-  ExprScratch& x = X();
-  return x.position < x.token_count ? x.tokens[x.position] : nullptr;
-}
-
-const char* take_token() {
-  ExprScratch& x = X();
-  return x.position < x.token_count ? x.tokens[x.position++] : nullptr;
-}
-
-bool is_token(const char* token, const char* text) {
-  return token != nullptr && std::strcmp(token, text) == 0;
-}
-
 int new_call_term(int kind) {
   ExprScratch& x = X();
   if (x.node_count >= kExprNodesMax) {

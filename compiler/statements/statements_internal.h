@@ -128,6 +128,9 @@ bool is_structure_word(const char* word);
 void* area_alloc(long bytes);
 StmtNode* new_node(int kind, int line);
 VarNode* new_chain_node(int line);
+// Appends a chain node of `variable` (its name and declaration line) to the current context's
+// variable chain. 1, or kFatal (E802 reported).
+int append_variable_node(int variable);
 const SeqEntry* keep_sequence(const SeqEntry* entries, int count);
 void append_node(Level* level, StmtNode* node);
 

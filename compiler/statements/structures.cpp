@@ -256,6 +256,28 @@ void set_label_range(Level* level, const ExprResult& e) {
   level->label_max = INT32_MAX;
 }
 
+// The body of the alternative `owner` with its condition `e`: the level's statements go below it
+// from now on. 1, or kFatal.
+int begin_guarded_body(Level* level, StmtNode* owner, const ExprResult& e, int line) {
+  StmtNode* body = new_body(owner, line);
+  if (body == nullptr || !attach_condition(owner, e)) return kFatal;
+  body->selector_class = level->selector_class;
+  level->tail = body;
+  open_alternative(level);
+  return 1;
+}
+
+// A further alternative of an IF (ELSIF, ELSE) after its last one. Null after E802.
+StmtNode* append_if_alternative(Level* level, int line) {
+  StmtNode* alt = new_node(kNodeBranch, line);
+  if (alt == nullptr) return nullptr;
+  level->last_alternative->alternative = alt;
+  alt->alternative_of = level->last_alternative;
+  level->last_alternative = alt;
+  alt->selector_class = level->selector_class;
+  return alt;
+}
+
 }  // namespace
 
 void open_alternative(Level* level) {
@@ -290,12 +312,7 @@ int compile_if(int line) {
   Level* level = current_level();
   level->label_kind = e.kind_word;
   level->selector_class = kSelectorCondition;  // the nodes below an IF
-  StmtNode* body = new_body(node, line);
-  if (body == nullptr || !attach_condition(node, e)) return kFatal;
-  body->selector_class = kSelectorCondition;
-  level->tail = body;
-  open_alternative(level);
-  return 1;
+  return begin_guarded_body(level, node, e, line);
 }
 
 // ELSIF condition THEN
@@ -305,18 +322,9 @@ int compile_elsif(int line) {
   ExprResult e{};
   if (compile_condition_text(kFormCondition, line, &e) == 0) return 0;
   close_alternative(level, true);
-  StmtNode* alt = new_node(kNodeBranch, line);
+  StmtNode* alt = append_if_alternative(level, line);
   if (alt == nullptr) return kFatal;
-  level->last_alternative->alternative = alt;
-  alt->alternative_of = level->last_alternative;
-  level->last_alternative = alt;
-  alt->selector_class = level->selector_class;
-  StmtNode* body = new_body(alt, line);
-  if (body == nullptr || !attach_condition(alt, e)) return kFatal;
-  body->selector_class = level->selector_class;
-  level->tail = body;
-  open_alternative(level);
-  return 1;
+  return begin_guarded_body(level, alt, e, line);
 }
 
 // ELSE
@@ -324,12 +332,8 @@ int compile_else(int line) {
   Level* level = current_level();
   if (level->kind == kLevelIf) {
     close_alternative(level, true);
-    StmtNode* alt = new_node(kNodeBranch, line);
+    StmtNode* alt = append_if_alternative(level, line);
     if (alt == nullptr) return kFatal;
-    level->last_alternative->alternative = alt;
-    alt->alternative_of = level->last_alternative;
-    level->last_alternative = alt;
-    alt->selector_class = level->selector_class;
     StmtNode* body = new_body(alt, line);
     if (body == nullptr) return kFatal;
     body->selector_class = level->selector_class;
@@ -375,12 +379,7 @@ int compile_case(int line) {
   node->selector_class = e.selector_class;
   level->selector_class = e.selector_class;
   set_label_range(level, e);
-  StmtNode* first = new_body(node, line);
-  if (first == nullptr || !attach_condition(node, e)) return kFatal;
-  first->selector_class = level->selector_class;
-  level->tail = first;
-  open_alternative(level);
-  return 1;
+  return begin_guarded_body(level, node, e, line);
 }
 
 // END_CASE

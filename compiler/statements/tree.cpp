@@ -97,26 +97,32 @@ void append_node(Level* level, StmtNode* node) {
   level->tail = node;
 }
 
+int append_variable_node(int variable) {
+  const Symbol& s = sym(variable);
+  VarNode* v = new_chain_node(s.decl_line);
+  if (v == nullptr) return kFatal;
+  std::snprintf(v->name, sizeof v->name, "%.*s", kChainNameSize - 1, s.name);
+  v->variable = variable;
+  SymbolContext& context = g_sym.current;
+  if (context.chain_tail != nullptr) {
+    context.chain_tail->next = v;
+    v->previous = context.chain_tail;
+  } else {
+    context.chain_head = v;
+  }
+  context.chain_tail = v;
+  g_stmt.chain_of[variable] = v;
+  return 1;
+}
+
 int build_variable_chain(int skip_class) {
   SymbolTable* t = symtab_current();
-  SymbolContext& context = g_sym.current;
   for (int i = 0; i < kSymbolCapacity; ++i) g_stmt.chain_of[i] = nullptr;
   for (int i = t->first_user; i < t->count; ++i) {
     const Symbol& s = t->records[i];
     if (s.name[0] == '\0' || s.cls == kClsFunction || s.cls == kClsLibFunction) continue;
     if (skip_class >= 0 && s.cls == skip_class) continue;
-    VarNode* v = new_chain_node(s.decl_line);
-    if (v == nullptr) return kFatal;
-    std::snprintf(v->name, sizeof v->name, "%.*s", kChainNameSize - 1, s.name);
-    v->variable = i;
-    if (context.chain_tail != nullptr) {
-      context.chain_tail->next = v;
-      v->previous = context.chain_tail;
-    } else {
-      context.chain_head = v;
-    }
-    context.chain_tail = v;
-    g_stmt.chain_of[i] = v;
+    if (append_variable_node(i) == kFatal) return kFatal;
   }
   return 1;
 }

@@ -38,6 +38,13 @@ struct IdeFixture {
         QApplication::removeTranslator(&appTranslator);
     }
 
+    // After a test: no dialog came that the script did not expect, and every answer was used.
+    void checkDialogsAnswered()
+    {
+        QVERIFY2(dialogs.failures.isEmpty(), qPrintable(dialogs.failures.join("\n")));
+        QVERIFY(dialogs.scriptDone());
+    }
+
     Ui::MainWindow *ui() const { return window->form(); }
     QString path(const QString &relative) const { return scratch.path() + "/" + relative; }
 

@@ -102,8 +102,7 @@ private slots:
     void init() { f = std::make_unique<IdeFixture>(); }
     void cleanup()
     {
-        QVERIFY2(f->dialogs.failures.isEmpty(), qPrintable(f->dialogs.failures.join("\n")));
-        QVERIFY(f->dialogs.scriptDone());
+        f->checkDialogsAnswered();
         f.reset();
     }
 

@@ -128,27 +128,7 @@ class CallFaultTest : public StmtTest, public ::testing::WithParamInterface<Faul
 
   // Compiles kUnits + `body` statement by statement up to the first failed one, as the scan does.
   void run_body(const std::string& body) {
-    lumo_test::write_file(dir_ + "/t.lqs", std::string(kUnits) + body + "\nEND_PROGRAM\n");
-    ASSERT_EQ(1, lumo::source_open((dir_ + "/t.lqs").c_str()));
-    ASSERT_EQ(1, lumo::unit_pass());
-    ASSERT_EQ(lumo::kDeclProgram, lumo::declaration_pass());
-    ASSERT_EQ("", codes()) << "the program around the bodies compiles clean";
-    ASSERT_EQ(1, lumo::build_variable_chain(-1));
-    lumo::begin_body();
-    char word[32];
-    for (;;) {
-      int c;
-      while ((c = lumo::skip_white_space()) == ';') {
-      }
-      if (c == lumo::kEof) break;
-      lumo::unread_char();
-      lumo::peek_word(word, sizeof word, 20);
-      if (std::string(word) == "END_PROGRAM") break;
-      const int errors = this->errors();
-      const int r = lumo::compile_statement(0);
-      ASSERT_NE(lumo::kFatal, r);
-      if (r == 0 || this->errors() != errors) break;
-    }
+    compile_source(std::string(kUnits) + body + "\nEND_PROGRAM\n", false, true);
   }
 
   // The listing's "line:code" items with the lines counted from the body's first.

@@ -38,24 +38,7 @@ class CallsTest : public StmtTest {
   // Compiles the program kHead + `body` (the body from line 8 on) and runs the calls' checks
   // of the post-check.
   void run_body(const std::string& body) {
-    lumo_test::write_file(dir_ + "/t.lqs", std::string(kHead) + body + "\nEND_PROGRAM\n");
-    ASSERT_EQ(1, lumo::source_open((dir_ + "/t.lqs").c_str()));
-    ASSERT_EQ(1, lumo::unit_pass());
-    ASSERT_EQ(lumo::kDeclProgram, lumo::declaration_pass());
-    ASSERT_EQ(1, lumo::build_variable_chain(-1));
-    lumo::begin_body();
-    char word[32];
-    for (;;) {
-      int c;
-      while ((c = lumo::skip_white_space()) == ';') {
-      }
-      if (c == lumo::kEof) break;
-      lumo::unread_char();
-      lumo::peek_word(word, sizeof word, 20);
-      if (std::string(word) == "END_PROGRAM") break;
-      ASSERT_NE(lumo::kFatal, lumo::compile_statement(0));
-    }
-    lumo::finalise_variables();
+    compile_source(std::string(kHead) + body + "\nEND_PROGRAM\n");
     lumo::report_unused_functions();
     lumo::check_instance_parameters();
   }

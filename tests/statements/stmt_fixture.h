@@ -27,11 +27,24 @@ class StmtTest : public DeclTest {
   // answers the error count of the whole run.
   int run(const std::string& decls, const std::string& body, bool finalise = true,
           const char* plc_type = "KQ3") {
-    lumo_test::write_file(dir_ + "/t.lqs", std::string("PROGRAM p\nPLC_TYPE = \"") + plc_type +
-                                               "\";\n" + decls + "\n" + body + "\nEND_PROGRAM\n");
+    return compile_source(std::string("PROGRAM p\nPLC_TYPE = \"") + plc_type + "\";\n" + decls +
+                              "\n" + body + "\nEND_PROGRAM\n",
+                          finalise);
+  }
+
+  // Compiles the whole `source` as the driver does: units, declarations, the variable chain, then
+  // one statement after the other up to END_PROGRAM (E032 / E034 for a structure still open) or
+  // the first failed statement, then finalising. With `clean_declarations` the part before the
+  // statements must compile without a message. Answers the error count of the whole run.
+  int compile_source(const std::string& source, bool finalise = true,
+                     bool clean_declarations = false) {
+    lumo_test::write_file(dir_ + "/t.lqs", source);
     EXPECT_EQ(1, lumo::source_open((dir_ + "/t.lqs").c_str()));
     EXPECT_EQ(1, lumo::unit_pass());
     EXPECT_EQ(lumo::kDeclProgram, lumo::declaration_pass());
+    if (clean_declarations) {
+      EXPECT_EQ("", codes()) << "the program around the body compiles clean";
+    }
     EXPECT_EQ(1, lumo::build_variable_chain(-1));
     lumo::begin_body();
     char word[32];
