@@ -7,9 +7,12 @@
 // Expand raises literals of a cube while it stays inside the ON-set, choosing first the
 // literals that let it swallow other cubes; irredundant drops cubes whose every point is covered
 // by others; reduce shrinks each cube to the smallest cube holding the points only it covers, so
-// that the next expand can move it. The best cover seen (fewer terms, then fewer literals) is
-// the result; the stage answers the input unchanged unless it found a strictly better one. The
-// loop also runs from further starts (other covers of the same function) and keeps the best.
+// that the next expand can move it. Once no other cube can be taken in, expand raises the lowest
+// column, or (on the start made of level 1's primes) the literal that leaves most others
+// raisable, which heads for the prime with fewest literals. The best cover seen (fewer terms,
+// then fewer literals) is the result; the stage answers the input unchanged unless it found a
+// strictly better one. The loop also runs from further starts (other covers of the same
+// function) and keeps the best.
 
 #include <cstring>
 
@@ -43,6 +46,9 @@ struct Reduction {
   Cube* cubes;      // the cover being improved, in order
   uint8_t* alive;
   int64_t n;
+  // Expand's choice once no other cube can be taken in: false raises the lowest column, true the
+  // literal that leaves most literals raisable (toward the prime with fewest literals).
+  bool widest;
   // Literal index of the cubes for expand: bitsets over the cubes, one per literal (slot 2j:
   // plain in column j, 2j + 1: negated) and one of the live cubes (slot 2u).
   uint64_t* index;
@@ -211,6 +217,23 @@ int next_raise(const Reduction& r, const Cube& c, uint64_t feasible, const int64
   return best;
 }
 
+// The literal to raise toward the prime with fewest literals: the one after whose raising most
+// of the others can still be raised (the lowest column on a tie).
+int widest_raise(const Reduction& r, const Cube& c, uint64_t feasible) {
+  int best = -1;
+  int best_left = -1;
+  for (uint64_t m = feasible; m != 0; m &= m - 1) {
+    uint64_t bit = m & (~m + 1);
+    Cube wider = {c.plain & ~bit, c.negated & ~bit};
+    int left = __builtin_popcountll(raisable(r, wider, feasible & ~bit));
+    if (left > best_left) {
+      best_left = left;
+      best = __builtin_ctzll(bit);
+    }
+  }
+  return best;
+}
+
 // Expands cube i to a prime, preferring the literals whose raising brings other cubes inside
 // it; cubes it comes to contain are dropped (their number is the answer). `candidates` and
 // `reach` are scratch for n indices. The literal index must be current.
@@ -228,7 +251,10 @@ int64_t expand_cube(Reduction& r, int64_t i, int64_t* candidates, int64_t* reach
   const int64_t reachable = k;
   std::memcpy(reach, candidates, sizeof(int64_t) * static_cast<size_t>(k));
   while (feasible != 0) {
-    uint64_t bit = 1ULL << next_raise(r, c, feasible, candidates, k);
+    bool free_choice = k == 0 && (feasible & (feasible - 1)) != 0;
+    int column = r.widest && free_choice ? widest_raise(r, c, feasible)
+                                         : next_raise(r, c, feasible, candidates, k);
+    uint64_t bit = 1ULL << column;
     c.plain &= ~bit;
     c.negated &= ~bit;
     feasible = raisable(r, c, feasible);
@@ -686,16 +712,19 @@ bool all_essential(Reduction& r, const Workspace& w) {
   return true;
 }
 
-// Improves rows 0..last of t. *out receives a new table with the best cover found when it beats
-// `bar`, else null; *minimum is set when that cover is the one minimum cover (every cube an
-// essential prime). Answers 1, or kFatal (E802 reported).
-int improve_table(const CubeTable* t, int64_t last, Cost bar, CubeTable** out, bool* minimum) {
+// Improves rows 0..last of t, expanding with the given choice (Reduction::widest). *out receives
+// a new table with the best cover found when it beats `bar`, else null; *minimum is set when that
+// cover is the one minimum cover (every cube an essential prime). Answers 1, or kFatal (E802
+// reported).
+int improve_table(const CubeTable* t, int64_t last, bool widest, Cost bar, CubeTable** out,
+                  bool* minimum) {
   *out = nullptr;
   *minimum = false;
   int64_t rows = 0;
   for (int64_t i = 0; i <= last; ++i) rows += t->present[i] ? 1 : 0;
   if (rows == 0) return 1;
   Reduction r{};
+  r.widest = widest;  // before the workspace copies r for last_gasp
   Workspace w{};
   if (!reduction_new(&r, t, last, rows) || !workspace_new(&w, r, rows)) {
     release(r, w);
@@ -778,10 +807,10 @@ CubeTable* split_cover(const CubeTable* t, int64_t last) {
 }
 
 // Improves one more start (consumed) against the best result so far. 1 or kFatal.
-int try_start(CubeTable* start, Cost first, CubeTable** result, bool* minimum) {
+int try_start(CubeTable* start, bool widest, Cost first, CubeTable** result, bool* minimum) {
   Cost bar = *result != nullptr ? table_cost(*result, (*result)->count - 1) : first;
   CubeTable* better_one = nullptr;
-  int status = improve_table(start, start->count - 1, bar, &better_one, minimum);
+  int status = improve_table(start, start->count - 1, widest, bar, &better_one, minimum);
   cube_table_free(start);
   if (status == 1 && better_one != nullptr) {
     cube_table_free(*result);
@@ -800,12 +829,17 @@ int64_t reduce_cover(int64_t last, CubeTable** table, int second_start) {
   const Cost first = table_cost(t, last);
   CubeTable* result = nullptr;
   bool minimum = false;
-  if (improve_table(t, last, first, &result, &minimum) != 1) return kFatal;
+  // The cover chosen among every prime (level 1's) is improved with the widest expansion, the
+  // other starts with the plain one: the two choices lead to different local minima, and on
+  // random functions of 10 and more inputs that pairing gave the smallest covers.
+  const bool input_of_primes = second_start == kSplitStart;
+  if (improve_table(t, last, input_of_primes, first, &result, &minimum) != 1) return kFatal;
   // Further starts while the best cover may not be the minimum: each start ends in another
   // local minimum of the loop.
   if (second_start != kNoSecondStart && !minimum && t->columns >= 2) {
     CubeTable* other = second_start == kPrimeStart ? prime_cover(t, last) : split_cover(t, last);
-    if (other == nullptr || try_start(other, first, &result, &minimum) != 1) {
+    bool widest = second_start == kPrimeStart;
+    if (other == nullptr || try_start(other, widest, first, &result, &minimum) != 1) {
       if (other == nullptr) report_code(kE802, -1);
       cube_table_free(result);
       return kFatal;
@@ -813,7 +847,7 @@ int64_t reduce_cover(int64_t last, CubeTable** table, int second_start) {
   }
   if (!minimum) {
     CubeTable* minterms = minterm_cover(t, last, kMintermStartPointsMax);
-    if (minterms != nullptr && try_start(minterms, first, &result, &minimum) != 1) {
+    if (minterms != nullptr && try_start(minterms, false, first, &result, &minimum) != 1) {
       cube_table_free(result);
       return kFatal;
     }
