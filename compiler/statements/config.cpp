@@ -57,7 +57,9 @@ constexpr uint32_t kConverterMembers = bit(kMemberWidth);
 uint32_t class_members(int cls) {
   switch (cls) {
     case kClsInput: return kInputMembers;
-    case kClsOutput: return kOutputMembers;
+    // An in-out pin drives like an output: it takes the output's members, OE above all (without
+    // one an assigned in-out variable is refused at the end of the compile).
+    case kClsOutput: case kClsInOut: return kOutputMembers;
     case kClsGlobal: case kClsIntern: return kClockReset;
     case kClsTimer: return kTimerMembers;
     case kClsCounter: return kCounterMembers;
