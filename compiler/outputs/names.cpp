@@ -218,7 +218,7 @@ const char* simulation_name(const char* source_name, bool read_write, char* out)
   char formed[kSafeNameSize * 2];
   std::snprintf(formed, sizeof formed, read_write ? "%s_WR" : "%s", source_name);
   hdl_safe(formed, out);
-  if (is_lua_keyword(out)) apply_zero_rule(out);
+  if (is_lua_keyword(out) || is_runtime_name(out)) apply_zero_rule(out);
   return out;
 }
 
@@ -226,7 +226,7 @@ const char* read_name(const char* source_name, char* out) {
   char formed[kSafeNameSize * 2];
   std::snprintf(formed, sizeof formed, "%s_RD", source_name);
   hdl_safe(formed, out);
-  if (is_lua_keyword(out)) apply_zero_rule(out);
+  if (is_lua_keyword(out) || is_runtime_name(out)) apply_zero_rule(out);
   return out;
 }
 
@@ -250,6 +250,29 @@ void make_name_variants(const char* source_name, int var_class, bool read_write,
     out->read[0] = '\0';
   }
   port_name(source_name, var_class, out->port);
+}
+
+bool is_runtime_name(const char* name) {
+  static const char* const kRuntimeNames[] = {
+      // run time of the simulator
+      "signal", "timer", "counter", "bit", "bit_array", "int", "sint", "uint", "usint", "dint",
+      "bit_alias", "set_simulation_delta", "set_simulation_time", "SYSTEM", "INPUT", "OUTPUT",
+      "INTERN", "BIT", "BIT_VECTOR", "INT", "SINT", "UINT", "USINT", "DINT", "TIMER", "COUNTER",
+      "BIT_ALIAS", "HIGH", "LOW", "SINGLE_SHOT", "SINGLE_SHOT_SE", "CONT", "CONT_SE", "min",
+      "sec", "ms", "us", "ns", "__div", "__mod",
+      // entry points and their parameters
+      "init", "simulate", "stimulate", "delta", "time",
+      // Lua's own globals
+      "_G", "_ENV", "_VERSION", "assert", "collectgarbage", "dofile", "error", "getmetatable",
+      "ipairs", "load", "loadfile", "next", "pairs", "pcall", "print", "rawequal", "rawget",
+      "rawlen", "rawset", "require", "select", "setmetatable", "tonumber", "tostring", "type",
+      "warn", "xpcall", "coroutine", "debug", "io", "math", "os", "package", "string", "table",
+      "utf8",
+  };
+  for (const char* word : kRuntimeNames) {
+    if (std::strcmp(word, name) == 0) return true;
+  }
+  return false;
 }
 
 bool make_name_distinct(char* name, NameTaken taken, void* context) {

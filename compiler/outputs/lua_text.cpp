@@ -1,0 +1,236 @@
+// Values, expression texts and the three assignment forms of the simulation code.
+#include "outputs/lua_text.h"
+
+#include <cinttypes>
+
+#include "core/symbols.h"
+#include "outputs/lua.h"
+#include "reader/operators.h"
+#include "statements/calls.h"
+
+namespace lumo {
+
+namespace {
+
+constexpr int kIndentBlanks = 3;
+constexpr uint64_t kLow8 = 0xff;
+constexpr uint64_t kLow16 = 0xffff;
+constexpr uint64_t kLow32 = 0xffffffffu;
+constexpr int kWholeWord = 64;
+
+const Symbol& record(int index) { return g_lua.table->records[index]; }
+
+// The type constants are written as while a constant-only value of a variable is written (the
+// variable's own type), 0 otherwise (each constant's own kind).
+int g_constant_type = 0;
+int g_constant_width = 0;
+const char* name_of(int index) { return g_lua.current[index]; }
+
+// The operator text of a code, or null for the codes that write nothing.
+const char* operator_text(int code) {
+  switch (code) {
+    case kOpOr: return "| ";
+    case kOpXor: return "~ ";
+    case kOpAnd: return "& ";
+    case kOpNot: return "~ ";
+    case kOpEqual: return "== ";
+    case kOpNotEqual: return "~= ";
+    case kOpLess: return "< ";
+    case kOpLessEqual: return "<= ";
+    case kOpGreater: return "> ";
+    case kOpGreaterEqual: return ">= ";
+    case kOpPlus: return "+ ";
+    case kOpMinus: return "- ";
+    case kOpMul: return "* ";
+    case kOpDiv: return "/ ";
+    case kOpMod: return "% ";
+    case kOpOpen: case kOpCallOpen: case kOpSelectOpen: return "( ";
+    case kOpClose: case kOpCallClose: case kOpSelectClose: return ") ";
+    case kOpComma: return ", ";
+    case kOpLogicalOr: return "or ";
+    case kOpLogicalXor: return "~= ";  // two Booleans differ
+    case kOpLogicalAnd: return "and ";
+    case kOpLogicalNot: return "not ";
+    case kOpUnaryPlus: return "+";
+    case kOpUnaryMinus: return "-";
+    default: return nullptr;
+  }
+}
+
+bool is_opening(const SeqEntry& e) {
+  return (e.flags & kEntryOperator) &&
+         (e.code == kOpOpen || e.code == kOpCallOpen || e.code == kOpSelectOpen);
+}
+bool is_closing(const SeqEntry& e) {
+  return (e.flags & kEntryOperator) &&
+         (e.code == kOpClose || e.code == kOpCallClose || e.code == kOpSelectClose);
+}
+
+// The data type a constant of a value kind is written as.
+int type_of_kind(uint32_t flags, int* width) {
+  if (g_constant_type != 0 && ((flags >> kEntryKindShift) & 0xf) != kValueBitIndex) {
+    *width = g_constant_width;
+    return g_constant_type;
+  }
+  const int kind = static_cast<int>((flags >> kEntryKindShift) & 0xf);
+  *width = static_cast<int>((flags >> kEntryWidthShift) & kEntryWidthMask);
+  switch (kind) {
+    case kValueBit: return kTypeBit;
+    case kValueInt8: return kTypeSint;
+    case kValueInt16: return kTypeInt;
+    case kValueInt32: return kTypeDint;
+    case kValueUsint: return kTypeUsint;
+    case kValueUint: return kTypeUint;
+    case kValueGroup: return kTypeBitArray;
+    default: return 0;  // written as a plain number
+  }
+}
+
+// The entries [*begin, *end) without every pair of parentheses that encloses all of them.
+void strip_enclosing(const SeqEntry* seq, int* begin, int* end) {
+  while (*end - *begin >= 2 && is_opening(seq[*begin]) && is_closing(seq[*end - 1])) {
+    int depth = 0;
+    int match = -1;
+    for (int i = *begin; i < *end; ++i) {
+      if (is_opening(seq[i])) ++depth;
+      if (is_closing(seq[i]) && --depth == 0) {
+        match = i;
+        break;
+      }
+    }
+    if (match != *end - 1) return;
+    ++*begin;
+    --*end;
+  }
+}
+
+void write_entry(FILE* f, const SeqEntry& e) {
+  if (e.flags & kEntryFunction) {
+    std::fputs(g_lua.names[e.code], f);
+  } else if (e.flags & kEntryVariable) {
+    const Symbol& s = record(e.code);
+    if (type_code(s) == kTypeUserType) return;
+    std::fputs(name_of(e.code), f);
+    std::fputc(' ', f);
+  } else if (e.flags & kEntryConstant) {
+    int width = 0;
+    const int type = type_of_kind(e.flags, &width);
+    if (type == 0) {
+      std::fprintf(f, "%d ", e.code);
+    } else {
+      write_value(f, type, width, e.code);
+      std::fputc(' ', f);
+    }
+  } else if (e.flags & kEntryOperator) {
+    const char* text = operator_text(e.code);
+    if (text) std::fputs(text, f);
+  }
+}
+
+}  // namespace
+
+void write_indent(FILE* f, int depth) {
+  for (int i = 0; i < depth * kIndentBlanks; ++i) std::fputc(' ', f);
+}
+
+const char* lua_constructor(int type) {
+  switch (type) {
+    case kTypeBit: case kTypeBool: return "bit";
+    case kTypeBitArray: return "bit_array";
+    case kTypeInt: return "int";
+    case kTypeSint: return "sint";
+    case kTypeUint: case kTypeWord: return "uint";
+    case kTypeUsint: case kTypeByte: return "usint";
+    case kTypeDint: case kTypeTimerValue: return "dint";
+    default: return nullptr;
+  }
+}
+
+void write_value(FILE* f, int type, int width, int64_t value) {
+  const uint64_t bits = static_cast<uint64_t>(value);
+  const char* ctor = lua_constructor(type);
+  switch (type) {
+    case kTypeBit: case kTypeBool:
+      std::fprintf(f, "bit( %d )", static_cast<int>(bits & 1));
+      return;
+    case kTypeBitArray: {
+      const uint64_t mask = width >= kWholeWord || width <= 0 ? ~uint64_t{0}
+                                                              : (uint64_t{1} << width) - 1;
+      const uint64_t v = bits & mask;
+      // Lua reads a decimal literal beyond the largest integer as a float.
+      if (v > static_cast<uint64_t>(INT64_MAX)) {
+        std::fprintf(f, "bit_array( 0x%" PRIx64 ", %d )", v, width);
+      } else {
+        std::fprintf(f, "bit_array( %" PRIu64 ", %d )", v, width);
+      }
+      return;
+    }
+    case kTypeInt: case kTypeUint: case kTypeWord:
+      std::fprintf(f, "%s( %" PRIu64 " )", ctor, bits & kLow16);
+      return;
+    case kTypeSint: case kTypeUsint: case kTypeByte:
+      std::fprintf(f, "%s( %" PRIu64 " )", ctor, bits & kLow8);
+      return;
+    case kTypeDint: case kTypeTimerValue:
+      std::fprintf(f, "dint( %d )", static_cast<int32_t>(bits & kLow32));
+      return;
+    default:
+      std::fprintf(f, "%" PRId64, value);
+      return;
+  }
+}
+
+void write_initial_value(FILE* f, const Symbol& s) {
+  write_value(f, type_code(s), s.width, s.initial_value);
+}
+
+void write_expression(FILE* f, const SeqEntry* seq) {
+  if (seq == nullptr) return;
+  int end = 0;
+  while (seq[end].code != 0 || seq[end].flags != 0) ++end;
+  int begin = (end > 0 && (seq[0].flags & kEntryOperator) && seq[0].code == kOpStartMarker) ? 1 : 0;
+  strip_enclosing(seq, &begin, &end);
+  // Every entry ends with a blank but the last one, so that "X )" reads as written.
+  for (int i = begin; i < end; ++i) {
+    if (i == end - 1) {
+      const SeqEntry& e = seq[i];
+      if ((e.flags & kEntryVariable) && !(e.flags & kEntryFunction)) {
+        if (type_code(record(e.code)) != kTypeUserType) std::fputs(name_of(e.code), f);
+        continue;
+      }
+      if (e.flags & kEntryConstant) {
+        int width = 0;
+        const int type = type_of_kind(e.flags, &width);
+        if (type == 0) std::fprintf(f, "%d", e.code);
+        else write_value(f, type, width, e.code);
+        continue;
+      }
+      if (e.flags & kEntryOperator) {
+        std::fputc(')', f);
+        continue;
+      }
+    }
+    write_entry(f, seq[i]);
+  }
+}
+
+void write_value_of(FILE* f, const SeqEntry* seq, int type, int width) {
+  if (lua_constructor(type) == nullptr || reads_variable(seq)) {
+    write_expression(f, seq);
+    return;
+  }
+  g_constant_type = type;
+  g_constant_width = width;
+  write_expression(f, seq);
+  g_constant_type = 0;
+}
+
+bool reads_variable(const SeqEntry* seq) {
+  if (seq == nullptr) return false;
+  for (int i = 0; seq[i].code != 0 || seq[i].flags != 0; ++i) {
+    if (seq[i].flags & (kEntryVariable | kEntryFunction)) return true;
+  }
+  return false;
+}
+
+}  // namespace lumo
