@@ -70,7 +70,7 @@ bool is_closing(const SeqEntry& e) {
 int type_of_kind(uint32_t flags, int* width) {
   if (g_constant_type != 0 && ((flags >> kEntryKindShift) & 0xf) != kValueBitIndex) {
     *width = g_constant_width;
-    return g_constant_type;
+    return g_constant_type == kTypeBitAlias ? 0 : g_constant_type;
   }
   const int kind = static_cast<int>((flags >> kEntryKindShift) & 0xf);
   *width = static_cast<int>((flags >> kEntryWidthShift) & kEntryWidthMask);
@@ -215,7 +215,8 @@ void write_expression(FILE* f, const SeqEntry* seq) {
 }
 
 void write_value_of(FILE* f, const SeqEntry* seq, int type, int width) {
-  if (lua_constructor(type) == nullptr || reads_variable(seq)) {
+  // A whole alias group takes a plain number, which sets each member to its bit.
+  if ((lua_constructor(type) == nullptr && type != kTypeBitAlias) || reads_variable(seq)) {
     write_expression(f, seq);
     return;
   }
