@@ -15,6 +15,7 @@
 #include "outputs/lua.h"
 #include "outputs/pinfile.h"
 #include "statements/statements.h"
+#include "units/units.h"
 #include "outputs/screen.h"
 
 namespace lumo {
@@ -52,6 +53,15 @@ void generate_lua(int model) {
   in.effective_model = model;
   in.table = &g_sym.program;
   in.chain = g_sym.current.chain_head;
+  static LuaFunction functions[kUnitCapacity];
+  int count = 0;
+  for (int i = 0; i < g_units.function_count && count < kUnitCapacity; ++i) {
+    const UnitNode* u = g_units.functions[i];
+    if (u == nullptr || u->from_library || !u->body_read) continue;
+    functions[count++] = LuaFunction{u->symbol_index, &u->table, u->chain_head};
+  }
+  in.functions = functions;
+  in.function_count = count;
   if (write_lua(in) == kE806) {
     report_write_failure(kE806, g_lua.reported_path == 2 ? stimulus : g_run.files.lua);
   }

@@ -61,9 +61,11 @@ bool name_in_use(const char* name, void* context) {
   return false;
 }
 
+}  // namespace
+
 // The simulation name of every record; a name the run-time mangling changed is kept apart from
 // every other name of the table.
-void fill_names(const SymbolTable& table, char (*names)[kSafeNameSize]) {
+void fill_lua_names(const SymbolTable& table, char (*names)[kSafeNameSize]) {
   bool mangled[kSymbolCapacity] = {};
   for (int i = table.first_user; i < table.count && i < kSymbolCapacity; ++i) {
     simulation_name(table.records[i].name, false, names[i]);
@@ -78,6 +80,8 @@ void fill_names(const SymbolTable& table, char (*names)[kSafeNameSize]) {
     make_name_distinct(names[i], name_in_use, &scan);
   }
 }
+
+namespace {
 
 void write_header(FILE* f, int model, const char* kind) {
   char date[kDateSize];
@@ -296,7 +300,7 @@ int write_lua(const LuaInput& in) {
   if (full) {
     g_lua.table = in.table;
     g_lua.current = g_lua.names;
-    fill_names(*in.table, g_lua.names);
+    fill_lua_names(*in.table, g_lua.names);
     for (const StmtNode*& n : g_lua.node_of) n = nullptr;
     for (const StmtNode* n = in.chain; n != nullptr; n = n->next) {
       if (n->variable >= 0 && n->variable < kSymbolCapacity) g_lua.node_of[n->variable] = n;

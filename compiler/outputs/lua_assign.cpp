@@ -41,11 +41,18 @@ bool sequence_contains(const StmtNode* n, int variable) {
 }
 
 void write_structure(FILE* f, const StmtNode* n, int variable, int depth);
+void write_plain(FILE* f, int variable, const SeqEntry* value, int depth);
 
 // One node of a branch body: the variable's assignment (without constructor) or a nested
 // structure that assigns it. True when it wrote something.
 bool write_branch_node(FILE* f, const StmtNode* n, int variable, int depth) {
   if (assigns(n, variable)) {
+    // A function's locals are no signals, which the simulator reduces to their type: there the
+    // constructor is written in branches too.
+    if (g_lua.current == g_lua.locals) {
+      write_plain(f, variable, n->value, depth);
+      return true;
+    }
     write_indent(f, depth);
     std::fprintf(f, "%s = ", name_of(variable));
     const Symbol& s = record(variable);

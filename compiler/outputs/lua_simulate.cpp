@@ -7,6 +7,7 @@
 #include "outputs/emit.h"
 #include "outputs/lua.h"
 #include "outputs/lua_text.h"
+#include "core/limits.h"
 
 namespace lumo {
 
@@ -111,13 +112,87 @@ void write_variable(FILE* f, const SymbolTable& t, int i) {
   }
 }
 
+// One assignment or top-level structure of a function body, in statement order.
+struct BodyItem {
+  const StmtNode* node;
+  int order;
+};
+
+int collect_body(const StmtNode* chain, BodyItem* items, int capacity) {
+  int n = 0;
+  for (const StmtNode* c = chain; c != nullptr && n < capacity; c = c->next) {
+    const StmtNode* root = c->child;
+    if (root != nullptr && (root->kind == kNodeBranch || root->kind == kNodeCase)) {
+      items[n++] = BodyItem{c, root->sequence_number};
+    } else if (c->value != nullptr && c->variable >= 0) {
+      items[n++] = BodyItem{c, c->sequence_number};
+    }
+  }
+  // Statement order: a value computed in the body is there before it is read.
+  for (int i = 1; i < n; ++i) {
+    const BodyItem item = items[i];
+    int j = i;
+    for (; j > 0 && items[j - 1].order > item.order; --j) items[j] = items[j - 1];
+    items[j] = item;
+  }
+  return n;
+}
+
+void write_function_body(FILE* f, const StmtNode* chain) {
+  static BodyItem items[kUnitSymbolCapacity * 2];
+  const int n = collect_body(chain, items, kUnitSymbolCapacity * 2);
+  for (int i = 0; i < n; ++i) {
+    const StmtNode* c = items[i].node;
+    const StmtNode* root = c->child;
+    if (root != nullptr && (root->kind == kNodeBranch || root->kind == kNodeCase)) {
+      for (int k = 0; k < root->assigned_count; ++k) write_assignment(f, root->assigned[k], c, 1);
+    } else {
+      write_assignment(f, c->variable, c, 1);
+    }
+  }
+}
+
+// function f( a, b ) with its result and locals as Lua locals, each starting from its value.
+void write_function(FILE* f, const LuaFunction& fn) {
+  const SymbolTable& t = *fn.table;
+  g_lua.table = fn.table;
+  g_lua.current = g_lua.locals;
+  fill_lua_names(t, g_lua.locals);
+  std::fprintf(f, "function %s(", g_lua.names[fn.symbol]);
+  bool first = true;
+  int result = -1;
+  for (int i = t.first_user; i < t.count; ++i) {
+    const Symbol& s = t.records[i];
+    if (s.cls == kClsFuncResult && result < 0) result = i;
+    if (s.cls != kClsFuncInput) continue;
+    std::fprintf(f, "%s %s", first ? "" : ",", g_lua.locals[i]);
+    first = false;
+  }
+  std::fputs(" ) \n", f);
+  for (int i = t.first_user; i < t.count; ++i) {
+    const Symbol& s = t.records[i];
+    if (s.cls != kClsFuncResult && s.cls != kClsFuncIntern) continue;
+    std::fprintf(f, "   local %s = ", g_lua.locals[i]);
+    if (lua_constructor(type_code(s)) != nullptr) write_initial_value(f, s);
+    else std::fputs("0", f);
+    std::fputc('\n', f);
+  }
+  emit(f, "%s", "");
+  write_function_body(f, fn.chain);
+  if (result >= 0) std::fprintf(f, "   return %s\n", g_lua.locals[result]);
+  emit(f, "end");
+  emit(f, "%s", "");
+}
+
 }  // namespace
 
 void write_functions(FILE* f, const LuaInput& in) {
   log_step("Generation: User-defined functions");
   emit(f, "   -- User-defined functions");
   emit(f, "%s", "");
-  (void)in;
+  for (int i = 0; i < in.function_count; ++i) write_function(f, in.functions[i]);
+  g_lua.current = g_lua.names;
+  g_lua.table = in.table;
 }
 
 void write_simulate(FILE* f, const LuaInput& in) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/limits.h"
 #include "statements/statements.h"
 
 namespace lumo {
@@ -27,5 +28,8 @@ bool reads_variable(const SeqEntry* seq);
 // structure, when it has one), at indentation `depth`.
 void write_assignment(FILE* f, int variable, const StmtNode* node, int depth);
 void write_indent(FILE* f, int depth);
+// The simulation names of the table's records (mangled names kept apart from every other).
+struct SymbolTable;
+void fill_lua_names(const SymbolTable& table, char (*names)[kSafeNameSize]);
 
 }  // namespace lumo
