@@ -3,6 +3,7 @@
 
 #include <cinttypes>
 
+#include "core/limits.h"
 #include "core/symbols.h"
 #include "outputs/lua.h"
 #include "reader/operators.h"
@@ -127,6 +128,80 @@ void write_entry(FILE* f, const SeqEntry& e) {
   }
 }
 
+// Where an operation's left operand is an operation of the same associative operator
+// ("( ( a | b ) | c )"), its parentheses are left out: Lua gives the same value, and a long
+// chain stays within the nesting its parser allows.
+bool is_associative(int code) {
+  switch (code) {
+    case kOpOr: case kOpXor: case kOpAnd: case kOpPlus: case kOpMul: case kOpLogicalOr:
+    case kOpLogicalAnd:
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct Brackets {
+  int match[kSequenceEntriesMax + 1];
+  bool skip[kSequenceEntriesMax + 1];
+  int stack[kSequenceEntriesMax + 1];
+};
+Brackets g_brackets;
+
+int operand_end(const SeqEntry* seq, int p, int end) {
+  if (p >= end) return end;
+  if (is_opening(seq[p])) return g_brackets.match[p] + 1;
+  if (p + 1 < end && is_opening(seq[p + 1]) &&
+      (seq[p + 1].code == kOpCallOpen || seq[p + 1].code == kOpSelectOpen)) {
+    return g_brackets.match[p + 1] + 1;
+  }
+  return p + 1;
+}
+
+bool operator_at(const SeqEntry* seq, int p, int end, int* code) {
+  if (p >= end || !(seq[p].flags & kEntryOperator)) return false;
+  *code = seq[p].code;
+  return true;
+}
+
+void mark_chains(const SeqEntry* seq, int begin, int end) {
+  Brackets& b = g_brackets;
+  int top = 0;
+  for (int i = begin; i < end; ++i) {
+    b.skip[i] = false;
+    b.match[i] = i;
+    if (is_opening(seq[i])) {
+      b.stack[top++] = i;
+    } else if (is_closing(seq[i]) && top > 0) {
+      const int open = b.stack[--top];
+      b.match[open] = i;
+      b.match[i] = open;
+    }
+  }
+  for (int i = begin; i < end; ++i) {
+    if (!is_opening(seq[i]) || seq[i].code != kOpOpen) continue;
+    const int left = i + 1;
+    if (left >= end || !is_opening(seq[left]) || seq[left].code != kOpOpen) continue;
+    int outer = 0;
+    int inner = 0;
+    if (!operator_at(seq, b.match[left] + 1, end, &outer) || !is_associative(outer)) continue;
+    if (!operator_at(seq, operand_end(seq, left + 1, end), end, &inner) || inner != outer) {
+      continue;
+    }
+    b.skip[left] = true;
+    b.skip[b.match[left]] = true;
+  }
+  // The chain at the top, whose own parentheses are already left out.
+  int outer = 0;
+  int inner = 0;
+  if (begin < end && is_opening(seq[begin]) && seq[begin].code == kOpOpen &&
+      operator_at(seq, b.match[begin] + 1, end, &outer) && is_associative(outer) &&
+      operator_at(seq, operand_end(seq, begin + 1, end), end, &inner) && inner == outer) {
+    b.skip[begin] = true;
+    b.skip[b.match[begin]] = true;
+  }
+}
+
 }  // namespace
 
 void write_indent(FILE* f, int depth) {
@@ -190,8 +265,11 @@ void write_expression(FILE* f, const SeqEntry* seq) {
   while (seq[end].code != 0 || seq[end].flags != 0) ++end;
   int begin = (end > 0 && (seq[0].flags & kEntryOperator) && seq[0].code == kOpStartMarker) ? 1 : 0;
   strip_enclosing(seq, &begin, &end);
+  if (end > kSequenceEntriesMax) end = kSequenceEntriesMax;
+  mark_chains(seq, begin, end);
   // Every entry ends with a blank but the last one, so that "X )" reads as written.
   for (int i = begin; i < end; ++i) {
+    if (g_brackets.skip[i]) continue;
     if (i == end - 1) {
       const SeqEntry& e = seq[i];
       if ((e.flags & kEntryVariable) && !(e.flags & kEntryFunction)) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/limits.h"
 #include "core/log.h"
 #include "core/message_codes.h"
 #include "core/symbols.h"
@@ -17,7 +18,6 @@ void write_lua_header(FILE* f, int model, const char* kind);
 
 namespace {
 
-constexpr long kStimulusSizeMax = 1L << 20;  // a larger stimulus is the user's own
 
 void write_body(FILE* f, const LuaInput& in) {
   const SymbolTable& t = *in.table;
