@@ -75,6 +75,10 @@ void write_timer_members(FILE* f, const SymbolTable& t, int i) {
   if (s.polarity == kPolarityHigh || s.polarity == kPolarityLow) {
     std::fprintf(f, "   %s.POL = %s\n", name_of(i), s.polarity == kPolarityHigh ? "HIGH" : "LOW");
   }
+  // The pause of a timer given a second value (a continuous timer needs one).
+  if (s.cls == kClsTimer && s.value_slot >= 0) {
+    std::fprintf(f, "   %s.PAUSE = %d * us\n", name_of(i), s.value_slot);
+  }
   char enable[kSignalNameSize + 1] = {};
   std::memcpy(enable, s.type_name_area, kSignalNameSize);
   write_condition_member(f, i, "ENABLE", signal_index(t, enable));
