@@ -33,6 +33,7 @@ int write_stimulus_file(const LuaInput& in);
 namespace {
 
 constexpr int kDateSize = 64;
+constexpr size_t kLuaBufferSize = 1 << 16;  // bytes written to the simulation file at once
 constexpr uint32_t kGroupIndexMask = 0xffff;       // alias link: the group's record
 constexpr int kMemberPositionShift = 16;           // alias link: the member's position
 constexpr uint32_t kMemberPositionMask = 0x7fff;
@@ -293,7 +294,7 @@ int write_lua(const LuaInput& in) {
     g_lua.reported_path = 1;
     return kE806;
   }
-  static char buffer[1 << 16];
+  static char buffer[kLuaBufferSize];
   std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
   const bool full = is_kq3_family(in.effective_model);
   write_header(f, in.effective_model, "generated LUA-Code");

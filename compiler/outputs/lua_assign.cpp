@@ -107,19 +107,7 @@ void write_label_test(FILE* f, const StmtNode* selector, const StmtNode* branch,
   write_indent(f, depth);
   std::fputs(first ? "if( " : "elseif( ", f);
   int width = 0;
-  const int kind = static_cast<int>((branch->label_flags >> kEntryKindShift) & 0xf);
-  width = static_cast<int>((branch->label_flags >> kEntryWidthShift) & kEntryWidthMask);
-  int type = 0;
-  switch (kind) {
-    case kValueBit: type = kTypeBit; break;
-    case kValueInt8: type = kTypeSint; break;
-    case kValueInt16: type = kTypeInt; break;
-    case kValueInt32: type = kTypeDint; break;
-    case kValueUsint: type = kTypeUsint; break;
-    case kValueUint: type = kTypeUint; break;
-    case kValueGroup: type = kTypeBitArray; break;
-    default: type = 0; break;
-  }
+  const int type = value_kind_type(branch->label_flags, &width);
   for (int i = 0; i < branch->label_count; ++i) {
     if (i > 0) std::fputs(" ) or ( ", f);
     write_expression(f, selector->condition);

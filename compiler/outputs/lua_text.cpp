@@ -73,6 +73,12 @@ int type_of_kind(uint32_t flags, int* width) {
     *width = g_constant_width;
     return g_constant_type == kTypeBitAlias ? 0 : g_constant_type;
   }
+  return value_kind_type(flags, width);
+}
+
+}  // namespace
+
+int value_kind_type(uint32_t flags, int* width) {
   const int kind = static_cast<int>((flags >> kEntryKindShift) & 0xf);
   *width = static_cast<int>((flags >> kEntryWidthShift) & kEntryWidthMask);
   switch (kind) {
@@ -86,6 +92,8 @@ int type_of_kind(uint32_t flags, int* width) {
     default: return 0;  // written as a plain number
   }
 }
+
+namespace {
 
 // The entries [*begin, *end) without every pair of parentheses that encloses all of them.
 void strip_enclosing(const SeqEntry* seq, int* begin, int* end) {

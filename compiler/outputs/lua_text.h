@@ -14,6 +14,9 @@ struct Symbol;
 
 // The constructor of a data type ("bit", "int", ...), or null when it has none.
 const char* lua_constructor(int type_code);
+// The data type a constant or label of these value-kind bits is written as (0: a plain number);
+// `width` gets a bit group's width.
+int value_kind_type(uint32_t flags, int* width);
 // Writes `value` as a value of the type: "int( 65535 )", "bit_array( 5, 4 )".
 void write_value(FILE* f, int type_code, int width, int64_t value);
 // The zero of a variable's type, or its initial value.
