@@ -69,10 +69,10 @@ bool name_in_use(const char* name, void* context) {
 void fill_lua_names(const SymbolTable& table, char (*names)[kSafeNameSize]) {
   bool mangled[kSymbolCapacity] = {};
   for (int i = table.first_user; i < table.count && i < kSymbolCapacity; ++i) {
-    simulation_name(table.records[i].name, false, names[i]);
-    char plain[kSafeNameSize];
-    hdl_safe(table.records[i].name, plain);
-    mangled[i] = std::strcmp(plain, names[i]) != 0;
+    // Most names stay as hdl_safe makes them; the others take the keyword rule's digit.
+    hdl_safe(table.records[i].name, names[i]);
+    mangled[i] = is_lua_keyword(names[i]) || is_runtime_name(names[i]);
+    if (mangled[i]) simulation_name(table.records[i].name, false, names[i]);
   }
   NameScan scan{names, table.first_user, table.count < kSymbolCapacity ? table.count : kSymbolCapacity, 0};
   for (int i = table.first_user; i < scan.count; ++i) {
