@@ -229,12 +229,33 @@ const char* lua_constructor(int type) {
   }
 }
 
+namespace {
+
+constexpr int kDecimalDigitsMax = 24;
+
+// "<ctor>( <digits> )" without the formatted-print machinery: values are most of the text.
+void put_number(FILE* f, const char* ctor, uint64_t magnitude, bool negative) {
+  char digits[kDecimalDigitsMax];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0 && n < kDecimalDigitsMax);
+  std::fputs(ctor, f);
+  std::fputs("( ", f);
+  if (negative) std::fputc('-', f);
+  while (n > 0) std::fputc(digits[--n], f);
+  std::fputs(" )", f);
+}
+
+}  // namespace
+
 void write_value(FILE* f, int type, int width, int64_t value) {
   const uint64_t bits = static_cast<uint64_t>(value);
   const char* ctor = lua_constructor(type);
   switch (type) {
     case kTypeBit: case kTypeBool:
-      std::fprintf(f, "bit( %d )", static_cast<int>(bits & 1));
+      std::fputs((bits & 1) ? "bit( 1 )" : "bit( 0 )", f);
       return;
     case kTypeBitArray: {
       const uint64_t mask = width >= kWholeWord || width <= 0 ? ~uint64_t{0}
@@ -249,14 +270,16 @@ void write_value(FILE* f, int type, int width, int64_t value) {
       return;
     }
     case kTypeInt: case kTypeUint: case kTypeWord:
-      std::fprintf(f, "%s( %" PRIu64 " )", ctor, bits & kLow16);
+      put_number(f, ctor, bits & kLow16, false);
       return;
     case kTypeSint: case kTypeUsint: case kTypeByte:
-      std::fprintf(f, "%s( %" PRIu64 " )", ctor, bits & kLow8);
+      put_number(f, ctor, bits & kLow8, false);
       return;
-    case kTypeDint: case kTypeTimerValue:
-      std::fprintf(f, "dint( %d )", static_cast<int32_t>(bits & kLow32));
+    case kTypeDint: case kTypeTimerValue: {
+      const int64_t v = static_cast<int32_t>(bits & kLow32);
+      put_number(f, ctor, static_cast<uint64_t>(v < 0 ? -v : v), v < 0);
       return;
+    }
     default:
       std::fprintf(f, "%" PRId64, value);
       return;
