@@ -68,6 +68,20 @@ bool is_closing(const SeqEntry& e) {
 }
 
 // The data type a constant of a value kind is written as.
+// True when a constant's value lies in the range of the type it would be written as. A constant
+// takes the value kind of its expression's result, which can be narrower than the constant (the
+// 2 of "m MOD 2 = 0" inside a condition); such a constant is written as the plain number.
+bool value_fits(int type, int width, int64_t v) {
+  switch (type) {
+    case kTypeBit: case kTypeBool: return v == 0 || v == 1;
+    case kTypeBitArray:
+      return width >= kWholeWord - 1 || (v >= 0 && v < (int64_t{1} << (width <= 0 ? 0 : width)));
+    case kTypeSint: case kTypeUsint: case kTypeByte: return v >= INT8_MIN && v <= UINT8_MAX;
+    case kTypeInt: case kTypeUint: case kTypeWord: return v >= INT16_MIN && v <= UINT16_MAX;
+    default: return true;
+  }
+}
+
 int type_of_kind(uint32_t flags, int* width) {
   if (g_constant_type != 0 && ((flags >> kEntryKindShift) & 0xf) != kValueBitIndex) {
     *width = g_constant_width;
@@ -124,7 +138,7 @@ void write_entry(FILE* f, const SeqEntry& e) {
   } else if (e.flags & kEntryConstant) {
     int width = 0;
     const int type = type_of_kind(e.flags, &width);
-    if (type == 0) {
+    if (type == 0 || !value_fits(type, width, e.code)) {
       std::fprintf(f, "%d ", e.code);
     } else {
       write_value(f, type, width, e.code);
@@ -310,7 +324,7 @@ void write_expression(FILE* f, const SeqEntry* seq) {
       if (e.flags & kEntryConstant) {
         int width = 0;
         const int type = type_of_kind(e.flags, &width);
-        if (type == 0) std::fprintf(f, "%d", e.code);
+        if (type == 0 || !value_fits(type, width, e.code)) std::fprintf(f, "%d", e.code);
         else write_value(f, type, width, e.code);
         continue;
       }
