@@ -148,6 +148,9 @@ constexpr int kReduceInputsMax = 20;       // inputs of a cover the reduction st
 constexpr int kSafeNameMax = 31;           // characters of a name made by hdl_safe / lua_safe
 constexpr int kSafeNameSize = kSafeNameMax + 1;
 constexpr int kSafeSuffixLimit = 16;       // below this length the reserved-name '0' is appended
+constexpr long kStimulusSizeMax = 1L << 20;  // bytes of a stimulus file the compiler may renew
+                                             // (a larger one is the user's: kept, with the
+                                             // "was edited and is kept" warning line)
 constexpr int kScreenRecords = 32;         // screen records: 8 LCD screens, 32 OBRIX messages
 constexpr int kLcdScreens = 8;             // LCD screens of the KQ3 family, KQ7 and KQ7A
 constexpr int kScreenLines = 3;            // text lines of one screen record

@@ -2,6 +2,7 @@
 #include "driver/generation.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/log.h"
 #include "core/message_codes.h"
@@ -11,7 +12,10 @@
 #include "declarations/comm.h"
 #include "declarations/declarations.h"
 #include "driver/mainpath.h"
+#include "outputs/lua.h"
 #include "outputs/pinfile.h"
+#include "statements/statements.h"
+#include "units/units.h"
 #include "outputs/screen.h"
 
 namespace lumo {
@@ -29,6 +33,38 @@ void report_write_failure(int result, const char* name) {
   if (result != kE806) return;
   msg_arg(name);
   report_code(kE806, -1);
+}
+
+// The stimulus beside the simulation file: "<base>_in.lua".
+void stimulus_path(const char* lua_path, char* out, size_t size) {
+  const char* dot = std::strrchr(lua_path, '.');
+  const char* slash = std::strrchr(lua_path, '/');
+  const int base = dot && (!slash || dot > slash) ? static_cast<int>(dot - lua_path)
+                                                   : static_cast<int>(std::strlen(lua_path));
+  std::snprintf(out, size, "%.*s_in.lua", base, lua_path);
+}
+
+void generate_lua(int model) {
+  static char stimulus[kPathBufferSize + sizeof "_in.lua"];
+  stimulus_path(g_run.files.lua, stimulus, sizeof stimulus);
+  LuaInput in{};
+  in.lua_path = g_run.files.lua;
+  in.stimulus_path = stimulus;
+  in.effective_model = model;
+  in.table = &g_sym.program;
+  in.chain = g_sym.current.chain_head;
+  static LuaFunction functions[kUnitCapacity];
+  int count = 0;
+  for (int i = 0; i < g_units.function_count && count < kUnitCapacity; ++i) {
+    const UnitNode* u = g_units.functions[i];
+    if (u == nullptr || u->from_library || !u->body_read) continue;
+    functions[count++] = LuaFunction{u->symbol_index, &u->table, u->chain_head};
+  }
+  in.functions = functions;
+  in.function_count = count;
+  if (write_lua(in) == kE806) {
+    report_write_failure(kE806, g_lua.reported_path == 2 ? stimulus : g_run.files.lua);
+  }
 }
 
 }  // namespace
@@ -50,6 +86,7 @@ void run_generation() {
   log_phase("Generating the LUA-code");
   const SymbolTable& table = g_sym.program;
   const int model = g_run.effective_model;
+  generate_lua(model);
 
   const int netinfo = write_netinfo(output_file(kOutNetinfo), netinfo_input_of_run(), table);
   log_result("NetInfo is generated, Returncode: %d", netinfo);

@@ -18,6 +18,7 @@
 #include "declarations/declarations.h"
 #include "driver/mainpath.h"
 #include "legacy/legacy.h"
+#include "outputs/lua.h"
 #include "outputs/names.h"
 #include "outputs/outputs.h"
 #include "reader/reader.h"
@@ -248,7 +249,7 @@ using ModuleReset = void (*)();
 const ModuleReset kModuleResets[] = {
     settings_reset, messages_reset,     symbols_reset,  log_reset,    reader_reset,    libraries_reset,
     units_reset,    declarations_reset, mainpath_reset, legacy_reset, synthesis_reset,
-    statements_reset, config_reset, outputs_reset, calls_reset, postcheck_reset,
+    statements_reset, config_reset, outputs_reset, calls_reset, postcheck_reset, lua_reset,
 };
 
 void reset_all_modules() {

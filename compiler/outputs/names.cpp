@@ -1,6 +1,7 @@
 // Safe names for generated code and the names reserved at declaration.
 #include "outputs/names.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -218,7 +219,7 @@ const char* simulation_name(const char* source_name, bool read_write, char* out)
   char formed[kSafeNameSize * 2];
   std::snprintf(formed, sizeof formed, read_write ? "%s_WR" : "%s", source_name);
   hdl_safe(formed, out);
-  if (is_lua_keyword(out)) apply_zero_rule(out);
+  if (is_lua_keyword(out) || is_runtime_name(out)) apply_zero_rule(out);
   return out;
 }
 
@@ -226,7 +227,7 @@ const char* read_name(const char* source_name, char* out) {
   char formed[kSafeNameSize * 2];
   std::snprintf(formed, sizeof formed, "%s_RD", source_name);
   hdl_safe(formed, out);
-  if (is_lua_keyword(out)) apply_zero_rule(out);
+  if (is_lua_keyword(out) || is_runtime_name(out)) apply_zero_rule(out);
   return out;
 }
 
@@ -250,6 +251,53 @@ void make_name_variants(const char* source_name, int var_class, bool read_write,
     out->read[0] = '\0';
   }
   port_name(source_name, var_class, out->port);
+}
+
+namespace {
+
+const char* const kRuntimeNames[] = {
+    // run time of the simulator
+    "signal", "timer", "counter", "bit", "bit_array", "int", "sint", "uint", "usint", "dint",
+    "bit_alias", "set_simulation_delta", "set_simulation_time", "SYSTEM", "INPUT", "OUTPUT",
+    "INTERN", "BIT", "BIT_VECTOR", "INT", "SINT", "UINT", "USINT", "DINT", "TIMER", "COUNTER",
+    "BIT_ALIAS", "HIGH", "LOW", "SINGLE_SHOT", "SINGLE_SHOT_SE", "CONT", "CONT_SE", "min",
+    "sec", "ms", "us", "ns", "__div", "__mod",
+    // entry points and their parameters
+    "init", "simulate", "stimulate", "delta", "time",
+    // Lua's own globals
+    "_G", "_ENV", "_VERSION", "assert", "collectgarbage", "dofile", "error", "getmetatable",
+    "ipairs", "load", "loadfile", "next", "pairs", "pcall", "print", "rawequal", "rawget",
+    "rawlen", "rawset", "require", "select", "setmetatable", "tonumber", "tostring", "type",
+    "warn", "xpcall", "coroutine", "debug", "io", "math", "os", "package", "string", "table",
+    "utf8",
+};
+constexpr int kRuntimeNameCount = static_cast<int>(sizeof kRuntimeNames / sizeof kRuntimeNames[0]);
+
+// The run-time names in strcmp order, sorted once, for a binary search: every name of a program
+// is looked up.
+struct SortedRuntimeNames {
+  const char* names[kRuntimeNameCount];
+  SortedRuntimeNames() {
+    for (int i = 0; i < kRuntimeNameCount; ++i) names[i] = kRuntimeNames[i];
+    std::sort(names, names + kRuntimeNameCount,
+              [](const char* x, const char* y) { return std::strcmp(x, y) < 0; });
+  }
+};
+
+}  // namespace
+
+bool is_runtime_name(const char* name) {
+  static const SortedRuntimeNames sorted;
+  int low = 0;
+  int high = kRuntimeNameCount - 1;
+  while (low <= high) {
+    const int mid = (low + high) / 2;
+    const int order = std::strcmp(sorted.names[mid], name);
+    if (order == 0) return true;
+    if (order < 0) low = mid + 1;
+    else high = mid - 1;
+  }
+  return false;
 }
 
 bool make_name_distinct(char* name, NameTaken taken, void* context) {

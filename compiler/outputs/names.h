@@ -19,7 +19,8 @@ const char* lua_safe(const char* text, char* out);
 
 // The name every variable takes in the Lua code: hdl_safe of the source name (of "%s_WR" for a
 // variable read and written through its pin), then also kept clear of the Lua keywords, so that
-// a variable named `local` or `nil` does not break the generated code.
+// a variable named `local` or `nil` does not break the generated code, and of the run-time names
+// (is_runtime_name), so that it cannot replace a constructor, unit or entry point.
 const char* simulation_name(const char* source_name, bool read_write, char* out);
 // The reading side of a read-write variable: hdl_safe of "%s_RD" and the Lua keyword check.
 const char* read_name(const char* source_name, char* out);
@@ -59,7 +60,11 @@ bool reserved_at_declaration(const char* name, bool system_declaration);
 // Single lists, for the generators and tests.
 bool is_hdl_reserved_word(const char* name);   // the 96 words, compared in capitals
 bool is_lua_keyword(const char* name);         // the 21 words, compared in lower case
-bool is_system_signal(const char* name);       // the 13 names, without regard to case
+bool is_system_signal(const char* name);
+// The names of the simulator's run time and of the generated code itself: constructors, class,
+// type, mode and polarity words, time units, entry points and their parameters, the run-time
+// helpers and the Lua libraries' globals. Exact case, as Lua compares.
+bool is_runtime_name(const char* name);       // the 13 names, without regard to case
 bool is_model_pin_name(const char* name, int effective_model);
 
 }  // namespace lumo

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +95,23 @@ std::string stream_or_file(const e2e::Section& s, const RunResult& r, const fs::
   return read_all(dir / s.name);
 }
 
+// Where the expectation writes "-- {DATE}" as a line, a line of the file that holds a local date
+// and time in its place ("-- Thu Dec 31 13:33:07 2026") is shown as that mark.
+std::string with_date_marks(const std::string& text, const std::string& expected) {
+  if (expected.find("-- {DATE}\n") == std::string::npos) return text;
+  static const std::regex date("^-- [A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] "
+                               "[0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}$");
+  std::istringstream lines(text);
+  std::string out;
+  std::string line;
+  while (std::getline(lines, line)) {
+    out += std::regex_match(line, date) ? "-- {DATE}" : line;
+    if (!lines.eof()) out += '\n';
+  }
+  if (!text.empty() && text.back() == '\n' && (out.empty() || out.back() != '\n')) out += '\n';
+  return out;
+}
+
 class CaseTest : public testing::Test {
  public:
   explicit CaseTest(std::string path) : path_(std::move(path)) {}
@@ -122,7 +140,7 @@ class CaseTest : public testing::Test {
         EXPECT_EQ(stream_or_file(s, r, dir), s.text) << at;
       } else if (s.kind == "expect") {
         EXPECT_TRUE(fs::exists(dir / s.name)) << at << ": file missing";
-        EXPECT_EQ(read_all(dir / s.name), s.text) << at;
+        EXPECT_EQ(with_date_marks(read_all(dir / s.name), s.text), s.text) << at;
       } else if (s.kind == "exists") {
         EXPECT_TRUE(fs::exists(dir / s.name)) << at << ": file missing";
       } else if (s.kind == "absent") {

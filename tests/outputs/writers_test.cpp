@@ -2,6 +2,7 @@
 // pin file, and the screen file, each written from a symbol table filled by the real declaration
 // pass.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "../declarations/decl_fixture.h"
@@ -335,6 +336,7 @@ TEST_F(WriterTest, GenerationWritesClosesAndReportsEachFile) {
   ASSERT_EQ(kDeclProgram, compile_program("VAR_INPUT\n  a AT In_02;\nEND_VAR;\n"));
   const std::string names[] = {dir_ + "/p.netinfo", dir_ + "/p.scn", dir_ + "/p.pin"};
   std::snprintf(g_run.files.netinfo, sizeof g_run.files.netinfo, "%s", names[0].c_str());
+  std::snprintf(g_run.files.lua, sizeof g_run.files.lua, "%s", (dir_ + "/p.lua").c_str());
   g_main.outputs[kOutNetinfo] = std::fopen("/dev/full", "w");
   if (!g_main.outputs[kOutNetinfo]) GTEST_SKIP() << "no /dev/full";
   g_main.outputs[kOutScn] = std::fopen(names[1].c_str(), "w");
@@ -348,7 +350,32 @@ TEST_F(WriterTest, GenerationWritesClosesAndReportsEachFile) {
   for (int which : {kOutNetinfo, kOutScn, kOutPin}) EXPECT_EQ(output_file(which), nullptr);
   EXPECT_EQ(lumo_test::read_file(names[1]).substr(0, 7), "LCD 0:\n");
   EXPECT_NE(lumo_test::read_file(names[2]).find(" In_02: a\n"), std::string::npos);
+  EXPECT_NE(lumo_test::read_file(dir_ + "/p.lua").find("function simulate()"), std::string::npos);
+  EXPECT_NE(lumo_test::read_file(dir_ + "/p_in.lua").find("      a = bit(0)\n"),
+            std::string::npos);
   mainpath_reset();
+}
+
+// A simulation file or stimulus that cannot be created is named by E806; the stimulus is not
+// tried without the simulation file, and the other files are still written.
+TEST_F(WriterTest, GenerationNamesTheLuaFileThatCannotBeCreated) {
+  struct Case { const char* lua; const char* named; bool stimulus_kept_out; } cases[] = {
+      {"/missing/p.lua", "/missing/p.lua", true},
+      {"/p.lua", "/p_in.lua", false},  // the stimulus path leads into a missing folder below
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(kDeclProgram, compile_program("VAR_INPUT\n  a AT In_02;\nEND_VAR;\n"));
+    const std::string lua = c.lua[1] == 'm' ? std::string(c.lua) : dir_ + c.lua;
+    const std::string named = c.named[1] == 'm' ? std::string(c.named) : dir_ + c.named;
+    if (!c.stimulus_kept_out) std::filesystem::create_symlink("/missing/p_in.lua", named);
+    std::snprintf(g_run.files.lua, sizeof g_run.files.lua, "%s", lua.c_str());
+    g_main.outputs[kOutScn] = std::fopen((dir_ + "/p.scn").c_str(), "w");
+    run_generation();
+    EXPECT_NE(listing().find("E806  Error while opening file " + named + "."), std::string::npos)
+        << listing();
+    EXPECT_EQ(lumo_test::read_file(dir_ + "/p.scn").substr(0, 7), "LCD 0:\n");
+    mainpath_reset();
+  }
 }
 
 }  // namespace
