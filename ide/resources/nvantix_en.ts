@@ -790,5 +790,72 @@ Create new project description.</translation>
         <source>Datum:</source>
         <translation>Date:</translation>
     </message>
+    <message>
+        <source>keine Ausgabe</source>
+        <translation>No output</translation>
+    </message>
+    <message>
+        <source>Compilieren</source>
+        <translation>Compile</translation>
+    </message>
+    <message>
+        <source>ST Compiler</source>
+        <translation>ST compiler</translation>
+    </message>
+    <message>
+        <source>Der SPS-Typ ist unbekannt, bitte
+</source>
+        <translation>The PLC type is unknown, please
+</translation>
+    </message>
+    <message>
+        <source>waehlen Sie einen gueltigen Typ aus!
+</source>
+        <translation>select a correct PLC type!</translation>
+    </message>
+    <message>
+        <source>Es wurde keine ST-Datei angelegt!
+
+Compilevorgang nicht möglich!</source>
+        <translation>No ST file has been created!
+
+Compiling is not possible!</translation>
+    </message>
+    <message>
+        <source>Es sind wesentliche Warnungen beim Compilieren aufgetreten!</source>
+        <translation>Severe warnings have occured during compilation!</translation>
+    </message>
+    <message>
+        <source>Es sind Fehler beim Compilieren aufgetreten!</source>
+        <translation>Errors occured during compilation!</translation>
+    </message>
+    <message>
+        <source>Fehler: Compilerprogramm / Compilerpfad nicht angegeben!</source>
+        <translation>ERROR: Compiler program / compiler path has not been selected</translation>
+    </message>
+    <message>
+        <source>Fehler: Compilerprogramm nicht vorhanden!</source>
+        <translation>Error: Program for compiling is not available!</translation>
+    </message>
+    <message>
+        <source>Starte Compiler ...</source>
+        <translation>Start compiler ...</translation>
+    </message>
+    <message>
+        <source>Kommando: </source>
+        <translation>Command: </translation>
+    </message>
+    <message>
+        <source>Compilevorgang beendet!</source>
+        <translation>Compiling has been finished</translation>
+    </message>
+    <message>
+        <source>Der Compiler läuft noch.
+
+Soll der Lauf abgebrochen und das Programm beendet werden?</source>
+        <translation>The compiler is still running.
+
+Should the run be stopped and the program be closed?</translation>
+    </message>
 </context>
 </TS>

@@ -205,6 +205,10 @@ void mywindow::showVersionSlot()
 // close question runs first, and Cancel keeps the window with everything in it.
 void mywindow::closeEvent(QCloseEvent *event)
 {
+    if (!endRunBeforeClose()) {
+        event->ignore();
+        return;
+    }
     if (projectItem()) {
         if (!cPS_saveProject()) {
             event->ignore();
@@ -371,6 +375,7 @@ void mywindow::connectActions()
     connect(ui->m_actionLang_en, &QAction::triggered, this, &mywindow::changelang_en);
     connect(ui->m_actionHelp, &QAction::triggered, this, &mywindow::showHelpSlot);
     connect(ui->m_actionAbout, &QAction::triggered, this, &mywindow::showVersionSlot);
+    connect(ui->m_actionCompile, &QAction::triggered, this, &mywindow::compileSlot);
 
     connect(ui->tabWidget, &QTabWidget::tabCloseRequested, this, &mywindow::tabW_closeRequestedSlot);
     connect(ui->pB_projDescSave, &QPushButton::clicked, this, [this] { ProjectInfo_save(); });
@@ -438,17 +443,18 @@ void mywindow::tW_process_doubleClicked(QTreeWidgetItem *item, int)
     if (!dev || !item || dev->isBusy())
         return;
     const int step = ui->tW_process->indexOfTopLevelItem(item);
+    if (step == processCompile) {
+        if (!isCompiling())
+            compileDevice(dev);
+        return;
+    }
     dev->setFlag(KDevice::FlagInProgress);
     const bool go = !dev->editor || saveChanges(dev);
-    if (go && step == processCompile) {
-        makeClean(dev);
-        compileST(dev);
-    } else if (go && step == processFit) {
+    if (go && step == processFit) {
         dev->clearFlag(KDevice::FlagFitted);
         fitST(dev);
     }
     dev->clearFlag(KDevice::FlagInProgress);
 }
 
-void mywindow::compileST(KDevice *) {}
 void mywindow::fitST(KDevice *) {}

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
 
 #include "dialogs.h"
 #include "text_file.h"
@@ -19,6 +20,7 @@ class QSettings;
 class QTranslator;
 class QTreeWidgetItem;
 class CodeEditor;
+class CompileRun;
 class Searcher;
 
 // What the window needs from the program that starts it.
@@ -47,6 +49,10 @@ public:
     const QString &compilerPath() const { return m_compilerPath; }
     const QString &simulatorPath() const { return m_simulatorPath; }
     int outputDetail() const { return m_outputDetail; }
+    void setOutputDetail(int detail) { m_outputDetail = detail; }
+    void setCompilerPath(const QString &path) { m_compilerPath = path; }
+    // A compile is going (for any controller: the compiler runs one at a time).
+    bool isCompiling() const;
     bool isEnglish() const;
     CodeEditor *currentPage() const { return m_currentEditor; }
     Searcher *searcher() const { return m_searcher; }
@@ -115,11 +121,21 @@ public slots:
     void closeSearch();
     void printFileSlot();
 
+    void compileSlot();
+    // Ends a running compile; it counts as failed.
+    void cancelRunSlot();
+
+signals:
+    // A compile step has ended with the mapped-back code (-1: refused, failed or cancelled).
+    void compileFinished(KDevice *dev, int code);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Tool runs of the process tree; the compile and fit steps hook in here.
-    virtual void compileST(KDevice *dev);
+    // The compile step: starts the run, or refuses (-1) an unknown type or a controller
+    // without a file; the result comes with `compileFinished`.
+    int compileST(KDevice *dev);
+    // The fit step; the fitter run hooks in here.
     virtual void fitST(KDevice *dev);
 
 private:
@@ -150,6 +166,15 @@ private:
     KDevice *deviceOfPage(QWidget *page) const;
     void detachEditor(KDevice *dev);
     QString projectFolder() const;
+    // Compile step pieces (compile_step.cpp).
+    void compileDevice(KDevice *dev);
+    QStringList compileArguments(const KDevice *dev) const;
+    void compileDone(KDevice *dev, int code);
+    void readCompileMessages(KDevice *dev, QChar letter);
+    void showAdditionalFiles(KDevice *dev);
+    void appendOutput(const QString &line);
+    // Before closing: true when no run goes; else asks whether to end it (and close then).
+    bool endRunBeforeClose();
 
     Ui::MainWindow *ui;
     Dialogs &m_dialogs;
@@ -167,6 +192,10 @@ private:
     KDevice *m_currentDevice = nullptr;
     CodeEditor *m_currentEditor = nullptr;
     Searcher *m_searcher = nullptr;  // a child of the window while shown
+    CompileRun *m_compileRun = nullptr;
+    KDevice *m_compileDevice = nullptr;  // the controller being compiled
+    bool m_compileEnglish = false;       // the language the compiler was given
+    bool m_closeAfterRun = false;
     QList<QMetaObject::Connection> m_projectConnections;
     QList<QMetaObject::Connection> m_editConnections;
 };

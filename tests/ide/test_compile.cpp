@@ -1,0 +1,300 @@
+// The compile step driven through the real window with the staged LumoCompile: F9 on a clean,
+// a faulty and a warning source, the output window in both modes, the marks set on the named
+// lines and gone after the fix, the views, and compilers that crash, are missing, cannot start
+// or hang; a run cancelled, a second run refused, and the window closed during a run.
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTextBlock>
+
+#include "ide_fixture.h"
+
+namespace {
+
+constexpr int runWaitMs = 60000;
+
+const QByteArray cleanSource = "PROGRAM p\nPLC_TYPE = \"KQ3\";\nVAR\n  n : INT;\n  m : INT;\n"
+                               "END_VAR;\nn := 5;\nm := n;\nEND_PROGRAM\n";
+// Line 8 holds an unknown name.
+const QByteArray faultySource = "PROGRAM p\nPLC_TYPE = \"KQ3\";\nVAR\n  n : INT;\n  m : INT;\n"
+                                "END_VAR;\nn := 5;\nzz := n;\nEND_PROGRAM\n";
+// The option mask of a compile with -c0 -mNO and no finding.
+constexpr int cleanCode = 79;
+// Line 7 gives a severe warning (a signed value into an unsigned variable).
+const QByteArray severeSource = "PROGRAM p\nPLC_TYPE = \"KQ3\";\nVAR\n  n : INT; u : UINT;\n"
+                                "END_VAR;\nn := 5;\nu := n;\nEND_PROGRAM\n";
+
+QString finishPattern() { return R"(^--- Compilevorgang beendet! \(\d+ sec\.\) ---$)"; }
+
+}  // namespace
+
+Q_DECLARE_METATYPE(KDevice *)
+
+class CompileTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<IdeFixture> f;
+    const QString compiler = QStringLiteral(VANTIX_STAGE_TOOLS "/LumoCompile");
+
+    // A project with one controller "A" whose source is given, its page open.
+    KDevice *project(const QByteArray &text, const QByteArray &type = "KQ3")
+    {
+        IdeFixture::writeFile(f->path("p/p.prj"), "Beschreibung\n");
+        QByteArray body = text;
+        body.replace("\"KQ3\"", "\"" + type + "\"");
+        IdeFixture::writeFile(f->path("p/a.lqs"), body);
+        f->openProject(f->path("p"), "p.prj");
+        KDevice *dev = f->device(0);
+        if (dev)
+            f->window->showCEditor(dev);
+        return dev;
+    }
+    QStringList output() const { return f->ui()->tE_output->toPlainText().split('\n'); }
+    // F9 and the wait for the end of the step; its code.
+    int compile(int *signalCount = nullptr)
+    {
+        QSignalSpy done(f->window.get(), &mywindow::compileFinished);
+        f->ui()->m_actionCompile->trigger();
+        if (done.isEmpty() && !done.wait(runWaitMs))
+            return INT_MIN;
+        if (signalCount)
+            *signalCount = int(done.size());
+        return done.first().at(1).toInt();
+    }
+    QString script(const QString &name, const QByteArray &mainRun)
+    {
+        const QString path = f->path(name);
+        IdeFixture::writeFile(path, "#!/bin/sh\nif [ \"$1\" = -v ]; then echo 'Stand-in 1.0' >&2; "
+                                    "exit 120; fi\n" + mainRun);
+        QFile(path).setPermissions(QFile(path).permissions() | QFileDevice::ExeOwner);
+        return path;
+    }
+    QString versionLine() const
+    {
+        QProcess p;
+        p.start(compiler, {"-v"});
+        p.waitForFinished(runWaitMs);
+        return QString::fromUtf8(p.readAllStandardError()).trimmed();
+    }
+
+private slots:
+    void initTestCase() { qRegisterMetaType<KDevice *>(); }
+    void init()
+    {
+        f = std::make_unique<IdeFixture>();
+        f->window->setCompilerPath(compiler);
+    }
+    void cleanup()
+    {
+        f->checkDialogsAnswered();
+        f.reset();
+    }
+
+    // A clean compile: no box, "Compilieren" green, "Fitten" red, the pin and network views
+    // from the new files, the output window with the command and the "Okay" line.
+    void cleanCompile()
+    {
+        KDevice *dev = project(cleanSource);
+        QVERIFY(dev);
+        QCOMPARE(compile(), cleanCode);
+        QVERIFY(f->dialogs.warnings.isEmpty());
+        QVERIFY(dev->hasFlag(KDevice::FlagCompiled));
+        QVERIFY(!dev->hasFlag(KDevice::FlagFitted));
+        QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
+        QCOMPARE(f->ui()->tW_process->topLevelItem(0)->icon(0).cacheKey() != 0, true);
+        QCOMPARE(f->ui()->tE_Pinout->toPlainText(),
+                 QString::fromUtf8(IdeFixture::readFile(f->path("p/a.pin"))));
+        QCOMPARE(f->ui()->tE_NetInfo->toPlainText(),
+                 QString::fromUtf8(IdeFixture::readFile(f->path("p/a.netinfo"))));
+        QVERIFY(f->ui()->tE_Errors->toPlainText().isEmpty());
+        QVERIFY(dev->editor->errorLines().isEmpty());
+        const QStringList out = output();
+        QCOMPARE(out.first(), QString("--- Starte Compiler ... ---"));
+        QCOMPARE(out.at(1), "Kommando: " + compiler + "  -pKQ3 -f\"" + dev->sourcePath() +
+                                "\" -c0 -mNO -lDE");
+        QCOMPARE(out.at(2), QString(60, '-'));
+        QVERIFY2(out.contains(versionLine()), qPrintable(out.join('\n')));
+        QCOMPARE(out.at(out.size() - 3), QString("--- ExitCode: Okay"));
+        QVERIFY(QRegularExpression(finishPattern()).match(out.at(out.size() - 2)).hasMatch());
+        QCOMPARE(out.last(), QString(60, '-'));
+        // The compiler ran beside the source: its log is there.
+        QVERIFY(QFile::exists(f->path("p/comp_lumo.log")));
+    }
+
+    // Detail mode off: the start line, the rule, the version lines, the finish line, the rule.
+    void outputWithoutDetail()
+    {
+        project(cleanSource);
+        f->window->setOutputDetail(0);
+        QCOMPARE(compile(), cleanCode);
+        const QStringList out = output();
+        QVERIFY2(out.size() == 5, qPrintable(out.join('\n')));
+        QCOMPARE(out.at(0), QString("--- Starte Compiler ... ---"));
+        QCOMPARE(out.at(1), QString(60, '-'));
+        QCOMPARE(out.at(2), versionLine());
+        QVERIFY(QRegularExpression(finishPattern()).match(out.at(3)).hasMatch());
+        QCOMPARE(out.at(4), QString(60, '-'));
+    }
+
+    // Errors: the box, the listing in the error window, line 8 marked (in both languages),
+    // the state flags kept; after the fix and F9 (saving with Yes) the marks are gone.
+    void faultyCompileMarksAndFixClears_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("German") << false;
+        QTest::newRow("English") << true;
+    }
+    void faultyCompileMarksAndFixClears()
+    {
+        QFETCH(bool, english);
+        KDevice *dev = project(faultySource);
+        QVERIFY(dev);
+        if (english)
+            f->window->changelang_en();
+        const int code = compile();
+        QCOMPARE(code, -1000);
+        const QString box = english ? "ST compiler | Errors occured during compilation!"
+                                    : "ST Compiler | Es sind Fehler beim Compilieren aufgetreten!";
+        QCOMPARE(f->dialogs.warnings, QStringList{box});
+        QVERIFY(!dev->hasFlag(KDevice::FlagCompiled));
+        const QString listing = QString::fromUtf8(IdeFixture::readFile(f->path("p/a.err")));
+        QVERIFY(listing.contains(english ? "Line 8: E" : "Zeile 8: E"));
+        QCOMPARE(f->ui()->tE_Errors->toPlainText(), listing);
+        QVERIFY(f->ui()->dW_Errors->isVisible() || !f->window->isVisible());
+        QVERIFY(!f->ui()->dW_Errors->isHidden());
+        QCOMPARE(dev->editor->errorLines(), QList<int>{8});
+        QCOMPARE(dev->editor->textCursor().blockNumber(), 7);
+        QVERIFY(output().contains("--- ExitCode: Compiler Error (-1000)"));
+
+        // The fix, then F9: the save question, a clean run, no mark left.
+        QTextCursor c(dev->editor->document()->findBlockByNumber(7));
+        c.select(QTextCursor::LineUnderCursor);
+        c.insertText("m := n;");
+        QVERIFY(dev->editor->unsaved);
+        f->dialogs.warnings.clear();
+        f->dialogs.answer(QMessageBox::Yes);
+        QCOMPARE(compile(), cleanCode);
+        QVERIFY(f->dialogs.warnings.isEmpty());
+        QVERIFY(dev->editor->errorLines().isEmpty());
+        QVERIFY(dev->hasFlag(KDevice::FlagCompiled));
+        QVERIFY(f->ui()->tE_Errors->toPlainText().isEmpty());
+        QVERIFY(f->ui()->dW_Errors->isHidden());
+    }
+
+    // Severe warnings: their box, the S line marked, compiled all the same.
+    void severeWarnings()
+    {
+        KDevice *dev = project(severeSource);
+        QVERIFY(dev);
+        QCOMPARE(compile(), 0x10000);
+        QCOMPARE(f->dialogs.warnings,
+                 QStringList{"ST Compiler | Es sind wesentliche Warnungen beim Compilieren aufgetreten!"});
+        QCOMPARE(dev->editor->errorLines(), QList<int>{7});
+        QVERIFY(dev->hasFlag(KDevice::FlagCompiled));
+        QVERIFY(!f->ui()->dW_Errors->isHidden());
+        QVERIFY(output().contains("--- ExitCode: Okay"));
+    }
+
+    // Compilers that do not compile: each run is an error, whatever status it leaves, and
+    // the controller stays uncompiled.
+    void brokenCompilers_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("line");  // a line the output window must show
+        QTest::newRow("crash") << "crash" << "--- ExitCode: Compiler Error (-1)";
+        QTest::newRow("not executable") << "plain" << "--- ExitCode: Compiler Error (-1)";
+        QTest::newRow("missing") << "missing" << "*** Fehler: Compilerprogramm nicht vorhanden! ***";
+        QTest::newRow("folder") << "folder" << "*** Fehler: Compilerprogramm nicht vorhanden! ***";
+        QTest::newRow("not configured") << "empty"
+            << "*** Fehler: Compilerprogramm / Compilerpfad nicht angegeben! ***";
+    }
+    void brokenCompilers()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, line);
+        KDevice *dev = project(cleanSource);
+        QVERIFY(dev);
+        QString path;
+        if (kind == "crash")
+            path = script("crash", "kill -SEGV $$\n");
+        else if (kind == "plain")
+            IdeFixture::writeFile(path = f->path("plain"), "#!/bin/sh\nexit 67\n");
+        else if (kind == "missing")
+            path = f->path("none");
+        else if (kind == "folder")
+            path = f->path("p");
+        f->window->setCompilerPath(path);
+        QCOMPARE(compile(), -1);
+        QCOMPARE(f->dialogs.warnings,
+                 QStringList{"ST Compiler | Es sind Fehler beim Compilieren aufgetreten!"});
+        QVERIFY(!dev->hasFlag(KDevice::FlagCompiled));
+        QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
+        QVERIFY2(output().contains(line), qPrintable(output().join('\n')));
+    }
+
+    // An unknown type is refused before any process starts.
+    void unknownTypeRefused()
+    {
+        KDevice *dev = project(cleanSource, "unknown");
+        QVERIFY(dev);
+        QCOMPARE(dev->plcType, QString("unknown"));
+        f->ui()->tE_output->setPlainText("before");
+        QSignalSpy done(f->window.get(), &mywindow::compileFinished);
+        f->dialogs.warnings.clear();  // the load's own warning about the type
+        f->ui()->m_actionCompile->trigger();
+        QCOMPARE(f->dialogs.warnings, QStringList{"Compilieren | Der SPS-Typ ist unbekannt, bitte\n"
+                                                  "waehlen Sie einen gueltigen Typ aus!\n"});
+        QCOMPARE(f->ui()->tE_output->toPlainText(), QString("before"));
+        QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
+    }
+
+    // A hanging compiler: F9 again is refused while it runs, the window stays responsive,
+    // the cancel ends the run as failed.
+    void cancelledRunAndSecondRunRefused()
+    {
+        KDevice *dev = project(cleanSource);
+        QVERIFY(dev);
+        f->window->setCompilerPath(script("hang", "exec sleep 60\n"));
+        QSignalSpy done(f->window.get(), &mywindow::compileFinished);
+        f->ui()->m_actionCompile->trigger();
+        QTRY_VERIFY(f->window->isCompiling());
+        QVERIFY(dev->isBusy());
+        f->ui()->m_actionCompile->trigger();  // refused: no second run, no question
+        f->window->tW_process_doubleClicked(f->ui()->tW_process->topLevelItem(0), 0);
+        QVERIFY(done.isEmpty());
+        f->window->cancelRunSlot();
+        QVERIFY(done.wait(runWaitMs));
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.first().at(1).toInt(), -1);
+        QVERIFY(!dev->isBusy());
+        QVERIFY(!dev->hasFlag(KDevice::FlagCompiled));
+        QCOMPARE(f->dialogs.warnings,
+                 QStringList{"ST Compiler | Es sind Fehler beim Compilieren aufgetreten!"});
+    }
+
+    // Closing during a run asks; No keeps the window and the run, Yes ends the run and then
+    // closes the window.
+    void closeDuringRun()
+    {
+        project(cleanSource);
+        f->window->setCompilerPath(script("hang", "exec sleep 60\n"));
+        f->window->show();
+        QSignalSpy done(f->window.get(), &mywindow::compileFinished);
+        f->ui()->m_actionCompile->trigger();
+        QTRY_VERIFY(f->window->isCompiling());
+        f->dialogs.answer(QMessageBox::No);
+        QVERIFY(!f->window->close());
+        QVERIFY(f->window->isCompiling());
+        QCOMPARE(f->dialogs.questions.size(), 1);
+        QVERIFY(f->dialogs.questions.first().startsWith("Compilieren | Der Compiler läuft noch."));
+        f->dialogs.answer(QMessageBox::Yes);
+        QVERIFY(!f->window->close());
+        QVERIFY(done.wait(runWaitMs));
+        QTRY_VERIFY(!f->window->isVisible());
+        f->dialogs.warnings.clear();
+    }
+};
+
+QTEST_MAIN(CompileTest)
+#include "test_compile.moc"
