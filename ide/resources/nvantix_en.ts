@@ -857,5 +857,29 @@ Soll der Lauf abgebrochen und das Programm beendet werden?</source>
 
 Should the run be stopped and the program be closed?</translation>
     </message>
+    <message>
+        <source>Bibliothek auswählen ...</source>
+        <translation>Lbrary selection ...</translation>
+    </message>
+    <message>
+        <source>Library File (*.lib)</source>
+        <translation>Library File (*.lib)</translation>
+    </message>
+    <message>
+        <source>FEHLER: Die Lib-Datei
+
+ &gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+konnte nicht geoeffnet werden!</source>
+        <translation>ERROR: The library file
+
+&gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+could not be opened!</translation>
+    </message>
+    <message>
+        <source>Inhalt der Bibliothek </source>
+        <translation>Content of library </translation>
+    </message>
 </context>
 </TS>

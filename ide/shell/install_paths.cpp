@@ -28,6 +28,11 @@ QString simulatorPath(const QString &installDir)
 #endif
 }
 
+QString libraryFolder(const QString &installDir)
+{
+    return inDir(installDir, QStringLiteral("lib"));
+}
+
 QUrl manualUrl(const QString &installDir, bool english)
 {
     const QString file = english ? QStringLiteral("manual/VANTIX_en.pdf")

@@ -376,6 +376,7 @@ void mywindow::connectActions()
     connect(ui->m_actionHelp, &QAction::triggered, this, &mywindow::showHelpSlot);
     connect(ui->m_actionAbout, &QAction::triggered, this, &mywindow::showVersionSlot);
     connect(ui->m_actionCompile, &QAction::triggered, this, &mywindow::compileSlot);
+    connect(ui->m_actionShowLibContent, &QAction::triggered, this, &mywindow::showLibSlot);
 
     connect(ui->tabWidget, &QTabWidget::tabCloseRequested, this, &mywindow::tabW_closeRequestedSlot);
     connect(ui->pB_projDescSave, &QPushButton::clicked, this, [this] { ProjectInfo_save(); });

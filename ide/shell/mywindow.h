@@ -81,6 +81,12 @@ public:
     void updateSTViews(KDevice *dev);
     void closePage(KDevice *dev);
     void updateProcessItems(KDevice *dev);
+    // The compile step: starts the run, or refuses (-1) an unknown type or a controller
+    // without a file; the result comes with `compileFinished`.
+    int compileST(KDevice *dev);
+    // Lists a library chosen by the user in a window of its own: 0 after the listing has
+    // started, -1 otherwise.
+    int loadLibView();
     // Pops up the context menu of a project-tree item at a global position.
     void showItemMenu(QTreeWidgetItem *item, const QPoint &globalPos);
     QString tabTitle(const KDevice *dev) const;
@@ -122,6 +128,7 @@ public slots:
     void printFileSlot();
 
     void compileSlot();
+    void showLibSlot();
     // Ends a running compile; it counts as failed.
     void cancelRunSlot();
 
@@ -132,9 +139,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The compile step: starts the run, or refuses (-1) an unknown type or a controller
-    // without a file; the result comes with `compileFinished`.
-    int compileST(KDevice *dev);
     // The fit step; the fitter run hooks in here.
     virtual void fitST(KDevice *dev);
 

@@ -273,6 +273,50 @@ private slots:
                  QStringList{"ST Compiler | Es sind Fehler beim Compilieren aufgetreten!"});
     }
 
+    // The library listing: its own read-only window with the heading, the rule and the
+    // compiler's listing in the chosen language; a missing file, a missing compiler and a
+    // cancelled choice list nothing.
+    void libraryListing()
+    {
+        const QString lib = QDir::cleanPath(VANTIX_STAGE_TOOLS "/../lib/timer.lib");
+        QProcess direct;
+        direct.start(compiler, {"-lEN", "-b" + lib});
+        QVERIFY(direct.waitForFinished(runWaitMs));
+        const QString listing = QString::fromUtf8(direct.readAllStandardError());
+        QVERIFY(listing.contains("FUNCTION_BLOCK"));
+
+        f->window->changelang_en();
+        f->dialogs.openFile(lib);
+        QCOMPARE(f->window->loadLibView(), 0);
+        QCOMPARE(f->dialogs.titles, QStringList{"Lbrary selection ..."});
+        auto *view = f->window->findChild<QTextEdit *>("libraryView");
+        QVERIFY(view);
+        QVERIFY(view->isReadOnly() && view->isWindow());
+        QCOMPARE(view->geometry(), QRect(100, 100, 600, 400));
+        QTRY_VERIFY_WITH_TIMEOUT(view->property("listed").toBool(), runWaitMs);
+        QStringList lines = view->toPlainText().split('\n');
+        QCOMPARE(lines.takeFirst(), "Content of library " + lib + ":");
+        QCOMPARE(lines.takeFirst(), QString(71, '-'));
+        QCOMPARE(lines.join('\n').trimmed(), QString(listing).remove('\r').trimmed());
+        view->close();
+        QTRY_VERIFY(!f->window->findChild<QTextEdit *>("libraryView"));
+
+        f->dialogs.openFile(f->path("none.lib"));
+        QCOMPARE(f->window->loadLibView(), -1);
+        QCOMPARE(f->dialogs.warnings, QStringList{"Load LQS text | ERROR: The library file\n\n>>> " +
+                                                  f->path("none.lib") + " <<<\n\ncould not be opened!"});
+        f->dialogs.openFile(QString());
+        QCOMPARE(f->window->loadLibView(), -1);
+        f->window->setCompilerPath(f->path("none"));
+        f->dialogs.openFile(lib);
+        QCOMPARE(f->window->loadLibView(), -1);
+        view = f->window->findChild<QTextEdit *>("libraryView");
+        QVERIFY(view);
+        QCOMPARE(view->toPlainText().split('\n').last(),
+                 QString("*** Error: Program for compiling is not available! ***"));
+        f->dialogs.warnings.clear();
+    }
+
     // Closing during a run asks; No keeps the window and the run, Yes ends the run and then
     // closes the window.
     void closeDuringRun()
