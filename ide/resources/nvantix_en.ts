@@ -881,5 +881,9 @@ could not be opened!</translation>
         <source>Inhalt der Bibliothek </source>
         <translation>Content of library </translation>
     </message>
+    <message>
+        <source>-keine Quelle-</source>
+        <translation>- no source -</translation>
+    </message>
 </context>
 </TS>

@@ -186,4 +186,6 @@ void mywindow::showAdditionalFiles(KDevice *dev)
     };
     show(ui->tE_Pinout, ".pin");
     show(ui->tE_NetInfo, ".netinfo");
+    if (ui->dW_TorvaneNet->isVisible())
+        updateTorvaneNetvarInfo(dev);
 }

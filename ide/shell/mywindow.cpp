@@ -377,6 +377,7 @@ void mywindow::connectActions()
     connect(ui->m_actionAbout, &QAction::triggered, this, &mywindow::showVersionSlot);
     connect(ui->m_actionCompile, &QAction::triggered, this, &mywindow::compileSlot);
     connect(ui->m_actionShowLibContent, &QAction::triggered, this, &mywindow::showLibSlot);
+    connect(ui->m_actionTorvaneNetInfo, &QAction::triggered, this, &mywindow::showNetVariablesSlot);
 
     connect(ui->tabWidget, &QTabWidget::tabCloseRequested, this, &mywindow::tabW_closeRequestedSlot);
     connect(ui->pB_projDescSave, &QPushButton::clicked, this, [this] { ProjectInfo_save(); });

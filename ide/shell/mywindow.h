@@ -87,6 +87,8 @@ public:
     // Lists a library chosen by the user in a window of its own: 0 after the listing has
     // started, -1 otherwise.
     int loadLibView();
+    // Rebuilds the network-variable table for the controller (none: an empty table).
+    void updateTorvaneNetvarInfo(KDevice *dev);
     // Pops up the context menu of a project-tree item at a global position.
     void showItemMenu(QTreeWidgetItem *item, const QPoint &globalPos);
     QString tabTitle(const KDevice *dev) const;
@@ -128,6 +130,7 @@ public slots:
     void printFileSlot();
 
     void compileSlot();
+    void showNetVariablesSlot();
     void showLibSlot();
     // Ends a running compile; it counts as failed.
     void cancelRunSlot();

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTextBlock>
 
 #include "ide_fixture.h"
@@ -120,6 +121,78 @@ private slots:
         QCOMPARE(out.last(), QString(60, '-'));
         // The compiler ran beside the source: its log is there.
         QVERIFY(QFile::exists(f->path("p/comp_lumo.log")));
+    }
+
+    // The I/O and network views of a KQ3 and a KQ7 controller show the files of their own
+    // compile; the equations view keeps its placeholder; a failed compile leaves placeholders.
+    void viewsPerType_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("KQ3") << QByteArray("KQ3");
+        QTest::newRow("KQ7") << QByteArray("KQ7");
+    }
+    void viewsPerType()
+    {
+        QFETCH(QByteArray, type);
+        KDevice *dev = project(cleanSource, type);
+        QVERIFY(dev);
+        f->ui()->tE_Pinout->setPlainText("old");
+        f->ui()->tE_NetInfo->setPlainText("old");
+        QCOMPARE(compile(), cleanCode);
+        const QString pins = QString::fromUtf8(IdeFixture::readFile(f->path("p/a.pin")));
+        QVERIFY(pins.contains("Inputpins:"));
+        QCOMPARE(f->ui()->tE_Pinout->toPlainText(), pins);
+        QCOMPARE(f->ui()->tE_NetInfo->toPlainText(),
+                 QString::fromUtf8(IdeFixture::readFile(f->path("p/a.netinfo"))));
+        QCOMPARE(f->ui()->tE_Bool->toPlainText(), QString(" --- keine Ausgabe ---"));
+
+        dev->editor->setPlainText(QString::fromUtf8(QByteArray(faultySource).replace("KQ3", type)));
+        f->dialogs.answer(QMessageBox::Yes);  // saved, then compiled
+        QCOMPARE(compile(), -1000);
+        QCOMPARE(f->ui()->tE_Pinout->toPlainText(), QString(" --- keine Ausgabe ---"));
+        QCOMPARE(f->ui()->tE_Bool->toPlainText(), QString(" --- keine Ausgabe ---"));
+        f->dialogs.warnings.clear();
+    }
+
+    // The network-variable table across three controllers: an input sent by the controller
+    // itself, one sent by two others (in project order), one nobody sends; outputs with and
+    // without their width.
+    void networkVariableTable()
+    {
+        IdeFixture::writeFile(f->path("p/p.prj"), "Beschreibung\n");
+        const auto src = [](const QByteArray &name, const QByteArray &vars) {
+            return "PROGRAM p\n\tPLC_NAME = \"" + name + "\";\n\tPLC_TYPE = \"KQ3\";\n" + vars +
+                   "END_PROGRAM;\n";
+        };
+        IdeFixture::writeFile(f->path("p/a.lqs"),
+                              src("A", "VAR_EXTERNAL\n\tx;\n\ty;\n\tz;\nEND_VAR;\n"
+                                       "VAR_GLOBAL\n\tx : BOOL;\n\tcnt : INT;\n\td : DWORD;\nEND_VAR;\n"));
+        IdeFixture::writeFile(f->path("p/b.lqs"), src("B", "VAR_GLOBAL\n\ty : BOOL;\nEND_VAR;\n"));
+        IdeFixture::writeFile(f->path("p/c.lqs"), src("C", "VAR_GLOBAL\n\ty;\nEND_VAR;\n"));
+        f->openProject(f->path("p"), "p.prj");
+        QCOMPARE(f->window->devices().size(), 3);
+        KDevice *a = nullptr;
+        for (KDevice *d : f->window->devices())
+            if (d->name() == "A")
+                a = d;
+        QVERIFY(a);
+        QStringList order;  // the senders in project order
+        for (KDevice *d : f->window->devices())
+            if (d->name() != "A")
+                order << d->name();
+        f->window->updateTorvaneNetvarInfo(a);
+        QTableWidget *t = f->ui()->tW_TorvaneNetvars;
+        QCOMPARE(t->rowCount(), 3);
+        const auto cell = [t](int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : "<none>"; };
+        QCOMPARE(cell(0, 0), QString("x\n  (--LOOP--)"));
+        QCOMPARE(cell(1, 0), "y\n  (" + order.join(", ") + ")");
+        QCOMPARE(cell(2, 0), QString("z\n  (-keine Quelle-)"));
+        QCOMPARE(cell(0, 1), QString("x (BOOL)"));
+        QCOMPARE(cell(1, 1), QString("cnt (INT:16)"));
+        QCOMPARE(cell(2, 1), QString("d (DWORD:32)"));
+        f->window->updateTorvaneNetvarInfo(nullptr);
+        QCOMPARE(t->rowCount(), 0);
+        QCOMPARE(f->ui()->dW_TorvaneNet->windowTitle(), QString("TorvaneNet Info"));
     }
 
     // Detail mode off: the start line, the rule, the version lines, the finish line, the rule.
