@@ -885,5 +885,29 @@ could not be opened!</translation>
         <source>-keine Quelle-</source>
         <translation>- no source -</translation>
     </message>
+    <message>
+        <source>Programm auswählen...</source>
+        <translation>Select program ...</translation>
+    </message>
+    <message>
+        <source>Compiler auswählen</source>
+        <translation>Select Compiler</translation>
+    </message>
+    <message>
+        <source>Ausführbare Datei (*)</source>
+        <translation>Executable file (*)</translation>
+    </message>
+    <message>
+        <source>Die Datei
+
+ &gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+ist kein ausführbares Programm!</source>
+        <translation>The file
+
+&gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+is no executable program!</translation>
+    </message>
 </context>
 </TS>

@@ -87,6 +87,7 @@ mywindow::mywindow(const ShellSetup &setup, QWidget *parent)
     m_simulatorPath = install::simulatorPath(m_installDir);
     m_fitterPath = m_installDir;
     m_outputDetail = 1;
+    restoreToolSettings();
 
     addAction(ui->m_actionSimulate);  // in no menu, but its shortcut works
     ui->dW_Bool->hide();
@@ -378,6 +379,9 @@ void mywindow::connectActions()
     connect(ui->m_actionCompile, &QAction::triggered, this, &mywindow::compileSlot);
     connect(ui->m_actionShowLibContent, &QAction::triggered, this, &mywindow::showLibSlot);
     connect(ui->m_actionTorvaneNetInfo, &QAction::triggered, this, &mywindow::showNetVariablesSlot);
+    ui->tW_process->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->tW_process, &QWidget::customContextMenuRequested, this,
+            &mywindow::tW_process_ShowContextMenu);
 
     connect(ui->tabWidget, &QTabWidget::tabCloseRequested, this, &mywindow::tabW_closeRequestedSlot);
     connect(ui->pB_projDescSave, &QPushButton::clicked, this, [this] { ProjectInfo_save(); });

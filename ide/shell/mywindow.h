@@ -49,8 +49,9 @@ public:
     const QString &compilerPath() const { return m_compilerPath; }
     const QString &simulatorPath() const { return m_simulatorPath; }
     int outputDetail() const { return m_outputDetail; }
-    void setOutputDetail(int detail) { m_outputDetail = detail; }
-    void setCompilerPath(const QString &path) { m_compilerPath = path; }
+    // The tool settings; kept in the settings store when the window has one.
+    void setOutputDetail(int detail);
+    void setCompilerPath(const QString &path);
     // A compile is going (for any controller: the compiler runs one at a time).
     bool isCompiling() const;
     bool isEnglish() const;
@@ -131,6 +132,7 @@ public slots:
 
     void compileSlot();
     void showNetVariablesSlot();
+    void tW_process_ShowContextMenu(const QPoint &pos);
     void showLibSlot();
     // Ends a running compile; it counts as failed.
     void cancelRunSlot();
@@ -182,6 +184,8 @@ private:
     void appendOutput(const QString &line);
     // Before closing: true when no run goes; else asks whether to end it (and close then).
     bool endRunBeforeClose();
+    void restoreToolSettings();
+    void saveToolSettings();
 
     Ui::MainWindow *ui;
     Dialogs &m_dialogs;

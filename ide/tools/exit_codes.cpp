@@ -13,6 +13,11 @@ struct StatusCode {
 
 constexpr int stopStatus = 0;
 constexpr quint32 stopCode = 0x40000000;
+constexpr int firstMaskStatus = 3;   // the option masks of a finished compile
+constexpr int lastMaskStatus = 79;
+constexpr int versionStatus = 120;
+constexpr int firstCodeStatus = 200;
+constexpr int otherCodeStatus = 211;  // a code outside the compiler's own table
 
 // The compiler's statuses from 200 upwards and the codes they stand for.
 constexpr StatusCode statusCodes[] = {
@@ -33,9 +38,16 @@ qint32 codeFromStatus(int status)
     return status;
 }
 
+bool compilerGivesStatus(int status)
+{
+    return status == stopStatus || (status >= firstMaskStatus && status <= lastMaskStatus) ||
+           status == versionStatus || (status >= firstCodeStatus && status < otherCodeStatus);
+}
+
 qint32 compileCode(const ToolResult &result)
 {
-    return result.exited() ? codeFromStatus(result.status) : failedRun;
+    return result.exited() && compilerGivesStatus(result.status) ? codeFromStatus(result.status)
+                                                                  : failedRun;
 }
 
 CompileClass classify(qint32 code)

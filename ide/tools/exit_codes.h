@@ -17,8 +17,11 @@ enum class CompileClass { Success, SevereWarnings, Errors };
 
 // 0 gives the stop code, 200..211 their codes, any other status stays.
 qint32 codeFromStatus(int status);
-// The code of a compiler run: a run that crashed, timed out, was cancelled or did not start
-// gives `failedRun`, whatever its status.
+// Whether the compiler ends a run with this status: 0, an option mask, the version stop,
+// or a code of its table (200..210). 211 stands for a code outside the table.
+bool compilerGivesStatus(int status);
+// The code of a compiler run: a run that crashed, timed out, was cancelled or did not start,
+// and a status the compiler never gives, yield `failedRun`.
 qint32 compileCode(const ToolResult &result);
 CompileClass classify(qint32 code);
 // The detail line of a compile run.

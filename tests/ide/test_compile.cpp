@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -387,6 +388,47 @@ private slots:
         QVERIFY(view);
         QCOMPARE(view->toPlainText().split('\n').last(),
                  QString("*** Error: Program for compiling is not available! ***"));
+        f->dialogs.warnings.clear();
+    }
+
+    // The compiler chosen from the process tree's menu (only an executable file is taken) and
+    // the detail mode are kept across a restart; "Fitten" has no menu.
+    void toolSettingsKeptAcrossRestart()
+    {
+        QSettings store(f->path("settings.ini"), QSettings::IniFormat);
+        const ShellSetup setup{&f->dialogs, &f->appTranslator, &f->qtTranslator, f->path("install"),
+                               &store};
+        auto w = std::make_unique<mywindow>(setup);
+        QCOMPARE(w->outputDetail(), 1);
+        QCOMPARE(w->compilerPath(), f->path("install/tools/LumoCompile"));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTreeWidget *tree = w->form()->tW_process;
+        const QPoint onCompile = tree->visualItemRect(tree->topLevelItem(0)).center();
+        const QPoint onFit = tree->visualItemRect(tree->topLevelItem(1)).center();
+
+        w->tW_process_ShowContextMenu(onFit);
+        QVERIFY(f->dialogs.menuTexts.isEmpty());
+
+        IdeFixture::writeFile(f->path("plain"), "#!/bin/sh\nexit 67\n");
+        f->dialogs.menu("Programm auswählen...");
+        f->dialogs.openFile(f->path("plain"));
+        w->tW_process_ShowContextMenu(onCompile);
+        QCOMPARE(f->dialogs.titles, QStringList{"Compiler auswählen"});
+        QCOMPARE(f->dialogs.warnings.size(), 1);
+        QCOMPARE(w->compilerPath(), f->path("install/tools/LumoCompile"));
+
+        f->dialogs.menu("Programm auswählen...");
+        f->dialogs.openFile(compiler);
+        w->tW_process_ShowContextMenu(onCompile);
+        QCOMPARE(w->compilerPath(), compiler);
+        w->setOutputDetail(0);
+        w.reset();
+
+        w = std::make_unique<mywindow>(setup);
+        QCOMPARE(w->compilerPath(), compiler);
+        QCOMPARE(w->outputDetail(), 0);
+        w.reset();
         f->dialogs.warnings.clear();
     }
 

@@ -96,12 +96,25 @@ private slots:
         QCOMPARE(exit_codes::shownAsCompilerError(code), shownAsError);
     }
 
-    // A run that did not end by itself has no code to map back, whatever its status.
+    // A run that did not end by itself has no code to map back, whatever its status; nor has
+    // a status the compiler never ends with (a signal number, 255 of a failed exec, 211).
     void onlyARunThatEndedByItselfHasACode()
     {
         ToolResult exited;
         exited.status = 67;
         QCOMPARE(exit_codes::compileCode(exited), 67);
+        const struct {
+            int status;
+            qint32 code;
+        } statuses[] = {{0, 0x40000000},  {1, -1},  {2, -1},      {3, 3},   {79, 79},
+                        {80, -1},         {119, -1}, {120, 120},  {121, -1}, {199, -1},
+                        {200, 0x10000},   {207, -1000}, {210, -1999}, {211, -1}, {212, -1},
+                        {255, -1}};
+        for (const auto &row : statuses) {
+            ToolResult r;
+            r.status = row.status;
+            QCOMPARE(exit_codes::compileCode(r), row.code);
+        }
         for (bool ToolResult::*how : {&ToolResult::failedToStart, &ToolResult::crashed,
                                       &ToolResult::timedOut, &ToolResult::cancelled}) {
             ToolResult r = exited;
