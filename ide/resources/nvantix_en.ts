@@ -909,5 +909,38 @@ ist kein ausführbares Programm!</source>
 
 is no executable program!</translation>
     </message>
+    <message>
+        <source>ST Simulator</source>
+        <translation>ST Simulator</translation>
+    </message>
+    <message>
+        <source>Die Simulation konnte nicht gestartet werden!</source>
+        <translation>Simulation could not be started!</translation>
+    </message>
+    <message>
+        <source>Es wurde keine LUA-Datei angelegt!
+Simulation nicht möglich!</source>
+        <translation>No LUA file was created! Simulation is not possible!</translation>
+    </message>
+    <message>
+        <source>Fehler: Simulatorprogramm / Simulatorpfad nicht angegeben!</source>
+        <translation>ERROR: Simulation program / simulation path has not been selected</translation>
+    </message>
+    <message>
+        <source>Fehler: Simulatorprogramm nicht vorhanden!</source>
+        <translation>Error: Program for simulation is not available!</translation>
+    </message>
+    <message>
+        <source>Starte Simulator ...</source>
+        <translation>Start simulation ...</translation>
+    </message>
+    <message>
+        <source>Simulation beendet!</source>
+        <translation>Simulation has finished!</translation>
+    </message>
+    <message>
+        <source>Die Simulation war fehlerhaft!</source>
+        <translation>Errors have occured in simulation!</translation>
+    </message>
 </context>
 </TS>

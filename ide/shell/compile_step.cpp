@@ -27,7 +27,7 @@ void mywindow::compileSlot()
     KDevice *dev = findSelectedDev();
     if (!dev)
         return;
-    if (dev->isBusy() || isCompiling()) {
+    if (dev->isBusy() || isRunningTool()) {
         updateProcessItems(dev);
         return;
     }
@@ -150,6 +150,10 @@ void mywindow::compileDone(KDevice *dev, int code)
     dev->clearFlag(KDevice::FlagInProgress);
     updateProcessItems(dev);
     emit compileFinished(dev, code);
+    if (m_simulateAfterCompile == dev) {
+        m_simulateAfterCompile = nullptr;
+        simulateCompiled(dev);
+    }
     if (m_closeAfterRun) {
         m_closeAfterRun = false;
         QTimer::singleShot(0, this, &QWidget::close);

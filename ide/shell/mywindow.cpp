@@ -379,6 +379,7 @@ void mywindow::connectActions()
     connect(ui->m_actionCompile, &QAction::triggered, this, &mywindow::compileSlot);
     connect(ui->m_actionShowLibContent, &QAction::triggered, this, &mywindow::showLibSlot);
     connect(ui->m_actionTorvaneNetInfo, &QAction::triggered, this, &mywindow::showNetVariablesSlot);
+    connect(ui->m_actionSimulate, &QAction::triggered, this, &mywindow::vSimulateSlot);
     ui->tW_process->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->tW_process, &QWidget::customContextMenuRequested, this,
             &mywindow::tW_process_ShowContextMenu);
@@ -450,7 +451,7 @@ void mywindow::tW_process_doubleClicked(QTreeWidgetItem *item, int)
         return;
     const int step = ui->tW_process->indexOfTopLevelItem(item);
     if (step == processCompile) {
-        if (!isCompiling())
+        if (!isRunningTool())
             compileDevice(dev);
         return;
     }

@@ -21,6 +21,7 @@ class QTranslator;
 class QTreeWidgetItem;
 class CodeEditor;
 class CompileRun;
+class ToolRunner;
 class Searcher;
 
 // What the window needs from the program that starts it.
@@ -54,6 +55,9 @@ public:
     void setCompilerPath(const QString &path);
     // A compile is going (for any controller: the compiler runs one at a time).
     bool isCompiling() const;
+    // A compile or a simulation is going.
+    bool isRunningTool() const;
+    void setSimulatorPath(const QString &path) { m_simulatorPath = path; }
     bool isEnglish() const;
     CodeEditor *currentPage() const { return m_currentEditor; }
     Searcher *searcher() const { return m_searcher; }
@@ -132,6 +136,7 @@ public slots:
 
     void compileSlot();
     void showNetVariablesSlot();
+    void vSimulateSlot();
     void tW_process_ShowContextMenu(const QPoint &pos);
     void showLibSlot();
     // Ends a running compile; it counts as failed.
@@ -140,6 +145,8 @@ public slots:
 signals:
     // A compile step has ended with the mapped-back code (-1: refused, failed or cancelled).
     void compileFinished(KDevice *dev, int code);
+    // A simulation step has ended: 0 finished, -1 failed or not started.
+    void simulationFinished(KDevice *dev, int code);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -185,6 +192,9 @@ private:
     // Before closing: true when no run goes; else asks whether to end it (and close then).
     bool endRunBeforeClose();
     void restoreToolSettings();
+    void simulateCompiled(KDevice *dev);
+    void process_runSimulator(KDevice *dev, const QString &result);
+    void simulationDone(KDevice *dev, int code);
     void saveToolSettings();
 
     Ui::MainWindow *ui;
@@ -207,6 +217,9 @@ private:
     KDevice *m_compileDevice = nullptr;  // the controller being compiled
     bool m_compileEnglish = false;       // the language the compiler was given
     bool m_closeAfterRun = false;
+    KDevice *m_simulateAfterCompile = nullptr;  // simulated when its compile has ended
+    ToolRunner *m_simRunner = nullptr;
+    KDevice *m_simDevice = nullptr;
     QList<QMetaObject::Connection> m_projectConnections;
     QList<QMetaObject::Connection> m_editConnections;
 };

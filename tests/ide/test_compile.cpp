@@ -432,6 +432,85 @@ private slots:
         f->dialogs.warnings.clear();
     }
 
+    // Shift+F12 on a compiled controller runs LumoSim on the Lua program and stimulus beside
+    // the source and leaves the waveform beside it; an edited page is saved and compiled
+    // first; a failing, missing or crashing simulator is reported.
+    void simulation_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("finished") << "finished";
+        QTest::newRow("edited first") << "edited";
+        QTest::newRow("no stimulus") << "nostimulus";
+        QTest::newRow("missing simulator") << "missing";
+        QTest::newRow("crash") << "crash";
+    }
+    void simulation()
+    {
+        QFETCH(QString, kind);
+        KDevice *dev = project(cleanSource);
+        QVERIFY(dev);
+        QCOMPARE(compile(), cleanCode);
+        const QString cases = QStringLiteral(VANTIX_IDE_DIR "/../tests/sim/cases/combinational/");
+        IdeFixture::writeFile(f->path("p/a.lua"), IdeFixture::readFile(cases + "prog.lua"));
+        if (kind != "nostimulus")
+            IdeFixture::writeFile(f->path("p/a_in.lua"), IdeFixture::readFile(cases + "prog_in.lua"));
+        f->window->setSimulatorPath(kind == "missing" ? f->path("none")
+                                    : kind == "crash" ? script("simcrash", "kill -SEGV $$\n")
+                                                      : QStringLiteral(VANTIX_STAGE_TOOLS "/LumoSim"));
+        if (kind == "edited") {
+            dev->editor->appendPlainText("");
+            QVERIFY(dev->editor->unsaved);
+            f->dialogs.answer(QMessageBox::Yes);
+        }
+        QSignalSpy compiled(f->window.get(), &mywindow::compileFinished);
+        QSignalSpy done(f->window.get(), &mywindow::simulationFinished);
+        f->ui()->m_actionSimulate->trigger();
+        QVERIFY(done.size() == 1 || done.wait(runWaitMs));
+        QCOMPARE(compiled.size(), kind == "edited" ? 1 : 0);
+        QVERIFY(!dev->isBusy());
+        const QStringList out = output();
+        QCOMPARE(out.at(out.size() - 2), QString("--- Simulation beendet! ---"));
+        QCOMPARE(out.last(), QString(60, '-'));
+        if (kind == "finished" || kind == "edited") {
+            QCOMPARE(done.first().at(1).toInt(), 0);
+            QVERIFY(f->dialogs.warnings.isEmpty());
+            QVERIFY(out.contains("Kommando: " VANTIX_STAGE_TOOLS "/LumoSim  -moffline -i\"" +
+                                 f->path("p/a_in.lua") + "\" -o\"" + f->path("p/a.vcd") + "\" \"" +
+                                 f->path("p/a.lua") + "\""));
+            QVERIFY(out.contains("--- ExitCode: Okay"));
+            QVERIFY(IdeFixture::readFile(f->path("p/a.vcd")).startsWith("$version LumoSim"));
+            QCOMPARE(dev->luaPath, f->path("p/a.lua"));
+            QCOMPARE(dev->stimulusPath, f->path("p/a_in.lua"));
+        } else {
+            QCOMPARE(done.first().at(1).toInt(), -1);
+            QCOMPARE(f->dialogs.warnings, QStringList{"ST Simulator | Die Simulation war fehlerhaft!"});
+            if (kind == "missing")
+                QVERIFY(out.contains("*** Fehler: Simulatorprogramm nicht vorhanden! ***"));
+            else
+                QVERIFY(out.contains("--- ExitCode: Simulator Error (-1)"));
+            f->dialogs.warnings.clear();
+        }
+    }
+
+    // A controller whose compile fails is not simulated: the compile's box, then the refusal.
+    void simulationAfterFailedCompile()
+    {
+        KDevice *dev = project(faultySource);
+        QVERIFY(dev);
+        f->window->setSimulatorPath(QStringLiteral(VANTIX_STAGE_TOOLS "/LumoSim"));
+        QSignalSpy compiled(f->window.get(), &mywindow::compileFinished);
+        QSignalSpy simulated(f->window.get(), &mywindow::simulationFinished);
+        f->ui()->m_actionSimulate->trigger();
+        QVERIFY(compiled.size() == 1 || compiled.wait(runWaitMs));
+        QCOMPARE(f->dialogs.warnings,
+                 QStringList({"ST Compiler | Es sind Fehler beim Compilieren aufgetreten!",
+                              "ST Simulator | Die Simulation konnte nicht gestartet werden!"}));
+        QVERIFY(simulated.isEmpty());
+        QVERIFY(!QFile::exists(f->path("p/a.vcd")));
+        QVERIFY(!dev->isBusy());
+        f->dialogs.warnings.clear();
+    }
+
     // Closing during a run asks; No keeps the window and the run, Yes ends the run and then
     // closes the window.
     void closeDuringRun()
