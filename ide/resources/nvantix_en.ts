@@ -942,5 +942,49 @@ Simulation nicht möglich!</source>
         <source>Die Simulation war fehlerhaft!</source>
         <translation>Errors have occured in simulation!</translation>
     </message>
+    <message>
+        <source>Fitten</source>
+        <translation>Fitting</translation>
+    </message>
+    <message>
+        <source>Die Steuerung ist nicht compiliert!
+
+Bitte zuerst compilieren.</source>
+        <translation>The PLC is not compiled!
+
+Please compile it first.</translation>
+    </message>
+    <message>
+        <source>Fehler: Fitter-Tool nicht angegeben!</source>
+        <translation>ERROR: Fitting tool is not available!</translation>
+    </message>
+    <message>
+        <source>Fehler: Fitter-Tool nicht vorhanden!</source>
+        <translation>ERROR: Fitting tool is not available!</translation>
+    </message>
+    <message>
+        <source>Fittervorgang...</source>
+        <translation>Fitting ...</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Starte Fitter ...</source>
+        <translation>Start fitting ...</translation>
+    </message>
+    <message>
+        <source>Fitter-Vorgang abgebrochen!</source>
+        <translation>Fitting was cancelled!</translation>
+    </message>
+    <message>
+        <source>Fitter-Vorgang beendet!</source>
+        <translation>Fitting has been finished</translation>
+    </message>
+    <message>
+        <source>Der Fitter-Vorgang ist fehlgeschlagen!</source>
+        <translation>Fitting has failed!</translation>
+    </message>
 </context>
 </TS>

@@ -85,7 +85,7 @@ mywindow::mywindow(const ShellSetup &setup, QWidget *parent)
 
     m_compilerPath = install::compilerPath(m_installDir);
     m_simulatorPath = install::simulatorPath(m_installDir);
-    m_fitterPath = m_installDir;
+    m_fitterPath = install::fitterPath(m_installDir);
     m_outputDetail = 1;
     restoreToolSettings();
 
@@ -380,6 +380,7 @@ void mywindow::connectActions()
     connect(ui->m_actionShowLibContent, &QAction::triggered, this, &mywindow::showLibSlot);
     connect(ui->m_actionTorvaneNetInfo, &QAction::triggered, this, &mywindow::showNetVariablesSlot);
     connect(ui->m_actionSimulate, &QAction::triggered, this, &mywindow::vSimulateSlot);
+    connect(ui->m_actionFit, &QAction::triggered, this, &mywindow::fitSlot);
     ui->tW_process->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->tW_process, &QWidget::customContextMenuRequested, this,
             &mywindow::tW_process_ShowContextMenu);
@@ -455,13 +456,14 @@ void mywindow::tW_process_doubleClicked(QTreeWidgetItem *item, int)
             compileDevice(dev);
         return;
     }
+    if (step != processFit || isRunningTool())
+        return;
     dev->setFlag(KDevice::FlagInProgress);
-    const bool go = !dev->editor || saveChanges(dev);
-    if (go && step == processFit) {
-        dev->clearFlag(KDevice::FlagFitted);
-        fitST(dev);
+    if (dev->editor && !saveChanges(dev)) {
+        dev->clearFlag(KDevice::FlagInProgress);
+        return;
     }
-    dev->clearFlag(KDevice::FlagInProgress);
+    dev->setFlag(KDevice::FlagInProgress);  // saving clears the state flags
+    dev->clearFlag(KDevice::FlagFitted);
+    fitST(dev);
 }
-
-void mywindow::fitST(KDevice *) {}

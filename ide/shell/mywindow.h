@@ -3,6 +3,7 @@
 // only hosts and wires: the editor, its colouring, search and printing live in ide/editor.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QMetaObject>
@@ -22,6 +23,8 @@ class QTreeWidgetItem;
 class CodeEditor;
 class CompileRun;
 class ToolRunner;
+class QProgressDialog;
+struct ToolResult;
 class Searcher;
 
 // What the window needs from the program that starts it.
@@ -58,6 +61,9 @@ public:
     // A compile or a simulation is going.
     bool isRunningTool() const;
     void setSimulatorPath(const QString &path) { m_simulatorPath = path; }
+    void setFitterPath(const QString &path) { m_fitterPath = path; }
+    const QString &fitterPath() const { return m_fitterPath; }
+    bool isFitting() const;
     bool isEnglish() const;
     CodeEditor *currentPage() const { return m_currentEditor; }
     Searcher *searcher() const { return m_searcher; }
@@ -137,6 +143,7 @@ public slots:
     void compileSlot();
     void showNetVariablesSlot();
     void vSimulateSlot();
+    void fitSlot();
     void tW_process_ShowContextMenu(const QPoint &pos);
     void showLibSlot();
     // Ends a running compile; it counts as failed.
@@ -147,12 +154,16 @@ signals:
     void compileFinished(KDevice *dev, int code);
     // A simulation step has ended: 0 finished, -1 failed or not started.
     void simulationFinished(KDevice *dev, int code);
+    // A fitting step has ended: 0 fitted, -1 refused, failed or cancelled.
+    void fitFinished(KDevice *dev, int code);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The fit step; the fitter run hooks in here.
-    virtual void fitST(KDevice *dev);
+    // The fitting step for a compiled controller: 0 when the fitter started, else -1; the
+    // result comes with `fitFinished`.
+    int fitST(KDevice *dev);
+    void vShowFitterResult(KDevice *dev);
 
 private:
     QMessageBox::StandardButton askCloseProject();
@@ -195,6 +206,11 @@ private:
     void simulateCompiled(KDevice *dev);
     void process_runSimulator(KDevice *dev, const QString &result);
     void simulationDone(KDevice *dev, int code);
+    void startFitMainRun();
+    void fitLine(const QString &line);
+    void fitRunFinished(const ToolResult &result);
+    void fitRunFinishedMain(const ToolResult &result);
+    void fitDone(KDevice *dev, int code);
     void saveToolSettings();
 
     Ui::MainWindow *ui;
@@ -220,6 +236,12 @@ private:
     KDevice *m_simulateAfterCompile = nullptr;  // simulated when its compile has ended
     ToolRunner *m_simRunner = nullptr;
     KDevice *m_simDevice = nullptr;
+    ToolRunner *m_fitRunner = nullptr;
+    KDevice *m_fitDevice = nullptr;
+    QProgressDialog *m_fitProgress = nullptr;
+    QStringList m_fitArguments;
+    bool m_fitMainRun = false;
+    QElapsedTimer m_fitClock;
     QList<QMetaObject::Connection> m_projectConnections;
     QList<QMetaObject::Connection> m_editConnections;
 };

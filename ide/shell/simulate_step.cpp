@@ -17,7 +17,7 @@ constexpr int simRuleWidth = 60;
 
 bool mywindow::isRunningTool() const
 {
-    return isCompiling() || (m_simRunner && m_simRunner->isRunning());
+    return isCompiling() || isFitting() || (m_simRunner && m_simRunner->isRunning());
 }
 
 void mywindow::vSimulateSlot()

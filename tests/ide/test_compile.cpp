@@ -4,6 +4,8 @@
 // or hang; a run cancelled, a second run refused, and the window closed during a run.
 #include <QFile>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -508,6 +510,107 @@ private slots:
         QVERIFY(simulated.isEmpty());
         QVERIFY(!QFile::exists(f->path("p/a.vcd")));
         QVERIFY(!dev->isBusy());
+        f->dialogs.warnings.clear();
+    }
+
+    // Fitting a compiled controller with the fitter stand-in through every outcome: fitted
+    // (detail and quiet), the fitter failing, crashing, missing or a folder, not compiled.
+    void fitting_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("detail");
+        QTest::addColumn<QString>("line");  // a line the output window must show
+        QTest::newRow("fitted") << "fitted" << true << "--- Exit-Code (Exit-Status): 0(0)";
+        QTest::newRow("fitted quietly") << "fitted" << false << "quiet run";
+        QTest::newRow("fails") << "fail" << true << "LUMOF: the design does not fit";
+        QTest::newRow("crashes") << "crash" << true << "--- Fitter-Vorgang abgebrochen! ---";
+        QTest::newRow("missing") << "missing" << true << "*** Fehler: Fitter-Tool nicht vorhanden! ***";
+        QTest::newRow("folder") << "folder" << true << "*** Fehler: Fitter-Tool nicht vorhanden! ***";
+        QTest::newRow("not compiled") << "uncompiled" << true << "";
+    }
+    void fitting()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, detail);
+        QFETCH(QString, line);
+        KDevice *dev = project(cleanSource);
+        QVERIFY(dev);
+        if (kind != "uncompiled")
+            QCOMPARE(compile(), cleanCode);
+        f->window->setOutputDetail(detail ? 1 : 0);
+        const QString fitter = QStringLiteral(VANTIX_STAGE_TOOLS "/LumoFit");
+        f->window->setFitterPath(kind == "missing" ? f->path("none")
+                                 : kind == "folder" ? QStringLiteral(VANTIX_STAGE_TOOLS) : fitter);
+        if (kind == "fail" || kind == "crash")
+            qputenv("VANTIX_STANDIN_FAIL", kind.toLatin1());
+        QSignalSpy done(f->window.get(), &mywindow::fitFinished);
+        f->ui()->m_actionFit->trigger();
+        const bool ended = done.size() == 1 || done.wait(runWaitMs);
+        qunsetenv("VANTIX_STANDIN_FAIL");
+        QVERIFY(ended);
+        const int code = done.first().at(1).toInt();
+        const QStringList out = output();
+        QVERIFY(!dev->isBusy());
+        QVERIFY(!f->window->findChild<QProgressDialog *>("fitProgress"));
+        if (!line.isEmpty())
+            QVERIFY2(out.contains(line), qPrintable(out.join('\n')));
+        QVERIFY(!out.join('\n').contains("LUMOF: Step"));  // progress lines stay out
+        if (kind == "fitted") {
+            QCOMPARE(code, 0);
+            QVERIFY(f->dialogs.warnings.isEmpty());
+            QVERIFY(dev->hasFlag(KDevice::FlagFitted));
+            QVERIFY(out.contains("--- Fitterresultate:  ---"));
+            QCOMPARE(out.contains("quiet run"), !detail);
+            QCOMPARE(out.contains("Kommando: " + fitter + "  -f\"" + f->path("p/a.vhd") + "\" -o\"" +
+                                  f->path("p/a.bit") + "\" -l\"" + f->path("p/a.fitlog") + "\""),
+                     detail);
+            QCOMPARE(out.contains("LUMOF: fitter stand-in 1.0"), detail);
+            QVERIFY(out.filter(QRegularExpression(R"(^--- Fitter-Vorgang beendet! \(\d+ sec\.\) ---$)")).size() == 1);
+            return;
+        }
+        QCOMPARE(code, -1);
+        QVERIFY(!dev->hasFlag(KDevice::FlagFitted));
+        QVERIFY(!QFile::exists(f->path("p/a.bit")));
+        QCOMPARE(f->dialogs.warnings.size(), 1);
+        if (kind == "uncompiled")
+            QVERIFY(f->dialogs.warnings.first().startsWith("Fitten | Die Steuerung ist nicht compiliert!"));
+        else
+            QCOMPARE(f->dialogs.warnings.first(), QString("Fitten | Der Fitter-Vorgang ist fehlgeschlagen!"));
+        if (kind == "crash")
+            QVERIFY(out.filter("Fitter-Vorgang beendet!").isEmpty());
+        f->dialogs.warnings.clear();
+    }
+
+    // The progress dialog follows the progress lines; Cancel ends the run as cancelled.
+    void fittingCancelled()
+    {
+        KDevice *dev = project(cleanSource);
+        QVERIFY(dev);
+        QCOMPARE(compile(), cleanCode);
+        f->window->setFitterPath(QStringLiteral(VANTIX_STAGE_TOOLS "/LumoFit"));
+        qputenv("VANTIX_STANDIN_FAIL", "hang");
+        QSignalSpy done(f->window.get(), &mywindow::fitFinished);
+        f->ui()->m_actionFit->trigger();
+        QProgressDialog *progress = f->window->findChild<QProgressDialog *>("fitProgress");
+        QVERIFY(progress);
+        QCOMPARE(progress->labelText(), QString("Fittervorgang..."));
+        QTRY_COMPARE_WITH_TIMEOUT(progress->maximum(), 3, runWaitMs);
+        QCOMPARE(progress->value(), 1);
+        f->ui()->m_actionCompile->trigger();  // refused while the fitter runs
+        QVERIFY(f->dialogs.warnings.isEmpty());
+        QPushButton *cancel = progress->findChild<QPushButton *>();
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(), QString("Abbrechen"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        const bool ended = done.wait(runWaitMs);
+        qunsetenv("VANTIX_STANDIN_FAIL");
+        QVERIFY(ended);
+        QCOMPARE(done.first().at(1).toInt(), -1);
+        const QStringList out = output();
+        QVERIFY(out.contains("--- Fitter-Vorgang abgebrochen! ---"));
+        QVERIFY(out.filter("Fitter-Vorgang beendet!").isEmpty());
+        QVERIFY(!dev->isBusy());
+        QCOMPARE(f->dialogs.warnings, QStringList{"Fitten | Der Fitter-Vorgang ist fehlgeschlagen!"});
         f->dialogs.warnings.clear();
     }
 
