@@ -153,6 +153,11 @@ constexpr int kLcdScreens = 8;             // LCD screens of the KQ3 family, KQ7
 constexpr int kScreenLines = 3;            // text lines of one screen record
 constexpr int kScreenLineMax = 20;         // characters of one display line (longer texts are cut)
 constexpr int kPinNameInputsMax = 20;      // input entries of the pin-name table (KQ3 family)
+// Retentive memory (E821 beyond): bits of the retentive area per model family; one table entry
+// per variable at most one bit wide, so the largest area bounds the entries too.
+constexpr int kRetainBitsKq3 = 256;
+constexpr int kRetainBitsKq7 = 384;
+constexpr int kRetainEntryMax = kRetainBitsKq7;
 constexpr int kPinNameOutputsMax = 16;     // output entries (KQ3 family)
 constexpr int kPinNameAnalogsMax = 6;      // analog-input entries (KQ7B .. KQ7E)
 constexpr int kPinNameSize = kIdentifierMax + 1;  // one entry: a variable name and its end

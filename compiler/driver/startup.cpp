@@ -23,6 +23,7 @@
 #include "reader/reader.h"
 #include "statements/calls.h"
 #include "statements/config.h"
+#include "statements/postcheck.h"
 #include "statements/statements.h"
 #include "synthesis/synthesis.h"
 #include "units/library.h"
@@ -247,7 +248,7 @@ using ModuleReset = void (*)();
 const ModuleReset kModuleResets[] = {
     settings_reset, messages_reset,     symbols_reset,  log_reset,    reader_reset,    libraries_reset,
     units_reset,    declarations_reset, mainpath_reset, legacy_reset, synthesis_reset,
-    statements_reset, config_reset, outputs_reset, calls_reset,
+    statements_reset, config_reset, outputs_reset, calls_reset, postcheck_reset,
 };
 
 void reset_all_modules() {

@@ -19,16 +19,6 @@ namespace {
 
 constexpr int kWidestRange = 62;  // bit groups wider than this take every non-negative value
 
-// The post-check steps of the calls, after the post-check that was installed before them, until
-// the post-check takes them over.
-int calls_post_check() {
-  const int r = g_calls.earlier_post_check != nullptr ? g_calls.earlier_post_check() : 0;
-  report_unlisted_body_calls();
-  report_unused_functions();
-  check_instance_parameters();
-  return r;
-}
-
 bool is_instance(const Symbol& s) {
   return type_code(s) == kTypeFbInstance && s.cls < kKeywordClassBase;
 }
@@ -56,12 +46,8 @@ void check_instance(int instance) {
 }  // namespace
 
 void install_call_hooks() {
-  if (statement_hooks().post_check != calls_post_check) {
-    g_calls.earlier_post_check = statement_hooks().post_check;
-  }
   StatementHooks h{};
   h.block_call = compile_block_call;
-  h.post_check = calls_post_check;
   set_statement_hooks(h);
 }
 

@@ -59,7 +59,6 @@ struct CallState {
   const char* tokens[kStatementTextMax / 2 + 1];
   int token_count;
   char message_text[3][kSymbolNameSize + kConstantDigitsMax];  // texts of message arguments
-  int (*earlier_post_check)();  // the post-check installed before the calls' steps
 };
 
 extern CallState g_calls;

@@ -9,7 +9,7 @@
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "statements/calls.h"
-#include "declarations/timers.h"
+#include "statements/postcheck.h"
 #include "statements/statements_internal.h"
 #include "synthesis/registers.h"
 #include "units/unit_hooks.h"
@@ -31,20 +31,13 @@ int standin_block_call(int) {
   return 1;
 }
 
-// Stands in for the post-check: its phase line, nothing found.
-int standin_post_check() {
-  log_phase("Post-checking the code");
-  check_timers_and_counters();
-  return 0;
-}
-
 // Stands in for the configuration statements: steps over the statement.
 int standin_configuration_statement(int, bool, const SourcePos&) {
   skip_statement_end();
   return 1;
 }
 
-StatementHooks g_hooks = {standin_block_call, standin_post_check,
+StatementHooks g_hooks = {standin_block_call, run_post_check,
                           standin_configuration_statement};
 
 const char* const kBooleanWords[] = {"TRUE", "FALSE", "HIGH", "LOW"};
