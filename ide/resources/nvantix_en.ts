@@ -790,5 +790,201 @@ Create new project description.</translation>
         <source>Datum:</source>
         <translation>Date:</translation>
     </message>
+    <message>
+        <source>keine Ausgabe</source>
+        <translation>No output</translation>
+    </message>
+    <message>
+        <source>Compilieren</source>
+        <translation>Compile</translation>
+    </message>
+    <message>
+        <source>ST Compiler</source>
+        <translation>ST compiler</translation>
+    </message>
+    <message>
+        <source>Der SPS-Typ ist unbekannt, bitte
+</source>
+        <translation>The PLC type is unknown, please
+</translation>
+    </message>
+    <message>
+        <source>waehlen Sie einen gueltigen Typ aus!
+</source>
+        <translation>select a correct PLC type!</translation>
+    </message>
+    <message>
+        <source>Es wurde keine ST-Datei angelegt!
+
+Compilevorgang nicht möglich!</source>
+        <translation>No ST file has been created!
+
+Compiling is not possible!</translation>
+    </message>
+    <message>
+        <source>Es sind wesentliche Warnungen beim Compilieren aufgetreten!</source>
+        <translation>Severe warnings have occured during compilation!</translation>
+    </message>
+    <message>
+        <source>Es sind Fehler beim Compilieren aufgetreten!</source>
+        <translation>Errors occured during compilation!</translation>
+    </message>
+    <message>
+        <source>Fehler: Compilerprogramm / Compilerpfad nicht angegeben!</source>
+        <translation>ERROR: Compiler program / compiler path has not been selected</translation>
+    </message>
+    <message>
+        <source>Fehler: Compilerprogramm nicht vorhanden!</source>
+        <translation>Error: Program for compiling is not available!</translation>
+    </message>
+    <message>
+        <source>Starte Compiler ...</source>
+        <translation>Start compiler ...</translation>
+    </message>
+    <message>
+        <source>Kommando: </source>
+        <translation>Command: </translation>
+    </message>
+    <message>
+        <source>Compilevorgang beendet!</source>
+        <translation>Compiling has been finished</translation>
+    </message>
+    <message>
+        <source>Der Compiler läuft noch.
+
+Soll der Lauf abgebrochen und das Programm beendet werden?</source>
+        <translation>The compiler is still running.
+
+Should the run be stopped and the program be closed?</translation>
+    </message>
+    <message>
+        <source>Bibliothek auswählen ...</source>
+        <translation>Lbrary selection ...</translation>
+    </message>
+    <message>
+        <source>Library File (*.lib)</source>
+        <translation>Library File (*.lib)</translation>
+    </message>
+    <message>
+        <source>FEHLER: Die Lib-Datei
+
+ &gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+konnte nicht geoeffnet werden!</source>
+        <translation>ERROR: The library file
+
+&gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+could not be opened!</translation>
+    </message>
+    <message>
+        <source>Inhalt der Bibliothek </source>
+        <translation>Content of library </translation>
+    </message>
+    <message>
+        <source>-keine Quelle-</source>
+        <translation>- no source -</translation>
+    </message>
+    <message>
+        <source>Programm auswählen...</source>
+        <translation>Select program ...</translation>
+    </message>
+    <message>
+        <source>Compiler auswählen</source>
+        <translation>Select Compiler</translation>
+    </message>
+    <message>
+        <source>Ausführbare Datei (*)</source>
+        <translation>Executable file (*)</translation>
+    </message>
+    <message>
+        <source>Die Datei
+
+ &gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+ist kein ausführbares Programm!</source>
+        <translation>The file
+
+&gt;&gt;&gt; %1 &lt;&lt;&lt;
+
+is no executable program!</translation>
+    </message>
+    <message>
+        <source>ST Simulator</source>
+        <translation>ST Simulator</translation>
+    </message>
+    <message>
+        <source>Die Simulation konnte nicht gestartet werden!</source>
+        <translation>Simulation could not be started!</translation>
+    </message>
+    <message>
+        <source>Es wurde keine LUA-Datei angelegt!
+Simulation nicht möglich!</source>
+        <translation>No LUA file was created! Simulation is not possible!</translation>
+    </message>
+    <message>
+        <source>Fehler: Simulatorprogramm / Simulatorpfad nicht angegeben!</source>
+        <translation>ERROR: Simulation program / simulation path has not been selected</translation>
+    </message>
+    <message>
+        <source>Fehler: Simulatorprogramm nicht vorhanden!</source>
+        <translation>Error: Program for simulation is not available!</translation>
+    </message>
+    <message>
+        <source>Starte Simulator ...</source>
+        <translation>Start simulation ...</translation>
+    </message>
+    <message>
+        <source>Simulation beendet!</source>
+        <translation>Simulation has finished!</translation>
+    </message>
+    <message>
+        <source>Die Simulation war fehlerhaft!</source>
+        <translation>Errors have occured in simulation!</translation>
+    </message>
+    <message>
+        <source>Fitten</source>
+        <translation>Fitting</translation>
+    </message>
+    <message>
+        <source>Die Steuerung ist nicht compiliert!
+
+Bitte zuerst compilieren.</source>
+        <translation>The PLC is not compiled!
+
+Please compile it first.</translation>
+    </message>
+    <message>
+        <source>Fehler: Fitter-Tool nicht angegeben!</source>
+        <translation>ERROR: Fitting tool is not available!</translation>
+    </message>
+    <message>
+        <source>Fehler: Fitter-Tool nicht vorhanden!</source>
+        <translation>ERROR: Fitting tool is not available!</translation>
+    </message>
+    <message>
+        <source>Fittervorgang...</source>
+        <translation>Fitting ...</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Starte Fitter ...</source>
+        <translation>Start fitting ...</translation>
+    </message>
+    <message>
+        <source>Fitter-Vorgang abgebrochen!</source>
+        <translation>Fitting was cancelled!</translation>
+    </message>
+    <message>
+        <source>Fitter-Vorgang beendet!</source>
+        <translation>Fitting has been finished</translation>
+    </message>
+    <message>
+        <source>Der Fitter-Vorgang ist fehlgeschlagen!</source>
+        <translation>Fitting has failed!</translation>
+    </message>
 </context>
 </TS>

@@ -28,6 +28,20 @@ QString simulatorPath(const QString &installDir)
 #endif
 }
 
+QString fitterPath(const QString &installDir)
+{
+#ifdef Q_OS_WIN
+    return inDir(installDir, QStringLiteral("tools/LumoFit.exe"));
+#else
+    return inDir(installDir, QStringLiteral("tools/LumoFit"));
+#endif
+}
+
+QString libraryFolder(const QString &installDir)
+{
+    return inDir(installDir, QStringLiteral("lib"));
+}
+
 QUrl manualUrl(const QString &installDir, bool english)
 {
     const QString file = english ? QStringLiteral("manual/VANTIX_en.pdf")

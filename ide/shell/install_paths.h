@@ -9,6 +9,8 @@ namespace install {
 
 QString compilerPath(const QString &installDir);   // <dir>/tools/LumoCompile
 QString simulatorPath(const QString &installDir);  // <dir>/tools/LumoSim
+QString fitterPath(const QString &installDir);     // <dir>/tools/LumoFit
+QString libraryFolder(const QString &installDir);  // <dir>/lib
 QUrl manualUrl(const QString &installDir, bool english);
 
 }  // namespace install

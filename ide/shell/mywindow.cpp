@@ -85,8 +85,9 @@ mywindow::mywindow(const ShellSetup &setup, QWidget *parent)
 
     m_compilerPath = install::compilerPath(m_installDir);
     m_simulatorPath = install::simulatorPath(m_installDir);
-    m_fitterPath = m_installDir;
+    m_fitterPath = install::fitterPath(m_installDir);
     m_outputDetail = 1;
+    restoreToolSettings();
 
     addAction(ui->m_actionSimulate);  // in no menu, but its shortcut works
     ui->dW_Bool->hide();
@@ -205,6 +206,10 @@ void mywindow::showVersionSlot()
 // close question runs first, and Cancel keeps the window with everything in it.
 void mywindow::closeEvent(QCloseEvent *event)
 {
+    if (!endRunBeforeClose()) {
+        event->ignore();
+        return;
+    }
     if (projectItem()) {
         if (!cPS_saveProject()) {
             event->ignore();
@@ -371,6 +376,14 @@ void mywindow::connectActions()
     connect(ui->m_actionLang_en, &QAction::triggered, this, &mywindow::changelang_en);
     connect(ui->m_actionHelp, &QAction::triggered, this, &mywindow::showHelpSlot);
     connect(ui->m_actionAbout, &QAction::triggered, this, &mywindow::showVersionSlot);
+    connect(ui->m_actionCompile, &QAction::triggered, this, &mywindow::compileSlot);
+    connect(ui->m_actionShowLibContent, &QAction::triggered, this, &mywindow::showLibSlot);
+    connect(ui->m_actionTorvaneNetInfo, &QAction::triggered, this, &mywindow::showNetVariablesSlot);
+    connect(ui->m_actionSimulate, &QAction::triggered, this, &mywindow::vSimulateSlot);
+    connect(ui->m_actionFit, &QAction::triggered, this, &mywindow::fitSlot);
+    ui->tW_process->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->tW_process, &QWidget::customContextMenuRequested, this,
+            &mywindow::tW_process_ShowContextMenu);
 
     connect(ui->tabWidget, &QTabWidget::tabCloseRequested, this, &mywindow::tabW_closeRequestedSlot);
     connect(ui->pB_projDescSave, &QPushButton::clicked, this, [this] { ProjectInfo_save(); });
@@ -438,17 +451,19 @@ void mywindow::tW_process_doubleClicked(QTreeWidgetItem *item, int)
     if (!dev || !item || dev->isBusy())
         return;
     const int step = ui->tW_process->indexOfTopLevelItem(item);
-    dev->setFlag(KDevice::FlagInProgress);
-    const bool go = !dev->editor || saveChanges(dev);
-    if (go && step == processCompile) {
-        makeClean(dev);
-        compileST(dev);
-    } else if (go && step == processFit) {
-        dev->clearFlag(KDevice::FlagFitted);
-        fitST(dev);
+    if (step == processCompile) {
+        if (!isRunningTool())
+            compileDevice(dev);
+        return;
     }
-    dev->clearFlag(KDevice::FlagInProgress);
+    if (step != processFit || isRunningTool())
+        return;
+    dev->setFlag(KDevice::FlagInProgress);
+    if (dev->editor && !saveChanges(dev)) {
+        dev->clearFlag(KDevice::FlagInProgress);
+        return;
+    }
+    dev->setFlag(KDevice::FlagInProgress);  // saving clears the state flags
+    dev->clearFlag(KDevice::FlagFitted);
+    fitST(dev);
 }
-
-void mywindow::compileST(KDevice *) {}
-void mywindow::fitST(KDevice *) {}

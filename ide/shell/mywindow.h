@@ -3,10 +3,12 @@
 // only hosts and wires: the editor, its colouring, search and printing live in ide/editor.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
 
 #include "dialogs.h"
 #include "text_file.h"
@@ -19,6 +21,10 @@ class QSettings;
 class QTranslator;
 class QTreeWidgetItem;
 class CodeEditor;
+class CompileRun;
+class ToolRunner;
+class QProgressDialog;
+struct ToolResult;
 class Searcher;
 
 // What the window needs from the program that starts it.
@@ -47,6 +53,17 @@ public:
     const QString &compilerPath() const { return m_compilerPath; }
     const QString &simulatorPath() const { return m_simulatorPath; }
     int outputDetail() const { return m_outputDetail; }
+    // The tool settings; kept in the settings store when the window has one.
+    void setOutputDetail(int detail);
+    void setCompilerPath(const QString &path);
+    // A compile is going (for any controller: the compiler runs one at a time).
+    bool isCompiling() const;
+    // A compile or a simulation is going.
+    bool isRunningTool() const;
+    void setSimulatorPath(const QString &path) { m_simulatorPath = path; }
+    void setFitterPath(const QString &path) { m_fitterPath = path; }
+    const QString &fitterPath() const { return m_fitterPath; }
+    bool isFitting() const;
     bool isEnglish() const;
     CodeEditor *currentPage() const { return m_currentEditor; }
     Searcher *searcher() const { return m_searcher; }
@@ -75,6 +92,14 @@ public:
     void updateSTViews(KDevice *dev);
     void closePage(KDevice *dev);
     void updateProcessItems(KDevice *dev);
+    // The compile step: starts the run, or refuses (-1) an unknown type or a controller
+    // without a file; the result comes with `compileFinished`.
+    int compileST(KDevice *dev);
+    // Lists a library chosen by the user in a window of its own: 0 after the listing has
+    // started, -1 otherwise.
+    int loadLibView();
+    // Rebuilds the network-variable table for the controller (none: an empty table).
+    void updateTorvaneNetvarInfo(KDevice *dev);
     // Pops up the context menu of a project-tree item at a global position.
     void showItemMenu(QTreeWidgetItem *item, const QPoint &globalPos);
     QString tabTitle(const KDevice *dev) const;
@@ -115,12 +140,30 @@ public slots:
     void closeSearch();
     void printFileSlot();
 
+    void compileSlot();
+    void showNetVariablesSlot();
+    void vSimulateSlot();
+    void fitSlot();
+    void tW_process_ShowContextMenu(const QPoint &pos);
+    void showLibSlot();
+    // Ends a running compile; it counts as failed.
+    void cancelRunSlot();
+
+signals:
+    // A compile step has ended with the mapped-back code (-1: refused, failed or cancelled).
+    void compileFinished(KDevice *dev, int code);
+    // A simulation step has ended: 0 finished, -1 failed or not started.
+    void simulationFinished(KDevice *dev, int code);
+    // A fitting step has ended: 0 fitted, -1 refused, failed or cancelled.
+    void fitFinished(KDevice *dev, int code);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Tool runs of the process tree; the compile and fit steps hook in here.
-    virtual void compileST(KDevice *dev);
-    virtual void fitST(KDevice *dev);
+    // The fitting step for a compiled controller: 0 when the fitter started, else -1; the
+    // result comes with `fitFinished`.
+    int fitST(KDevice *dev);
+    void vShowFitterResult(KDevice *dev);
 
 private:
     QMessageBox::StandardButton askCloseProject();
@@ -150,6 +193,25 @@ private:
     KDevice *deviceOfPage(QWidget *page) const;
     void detachEditor(KDevice *dev);
     QString projectFolder() const;
+    // Compile step pieces (compile_step.cpp).
+    void compileDevice(KDevice *dev);
+    QStringList compileArguments(const KDevice *dev) const;
+    void compileDone(KDevice *dev, int code);
+    void readCompileMessages(KDevice *dev, QChar letter);
+    void showAdditionalFiles(KDevice *dev);
+    void appendOutput(const QString &line);
+    // Before closing: true when no run goes; else asks whether to end it (and close then).
+    bool endRunBeforeClose();
+    void restoreToolSettings();
+    void simulateCompiled(KDevice *dev);
+    void process_runSimulator(KDevice *dev, const QString &result);
+    void simulationDone(KDevice *dev, int code);
+    void startFitMainRun();
+    void fitLine(const QString &line);
+    void fitRunFinished(const ToolResult &result);
+    void fitRunFinishedMain(const ToolResult &result);
+    void fitDone(KDevice *dev, int code);
+    void saveToolSettings();
 
     Ui::MainWindow *ui;
     Dialogs &m_dialogs;
@@ -167,6 +229,19 @@ private:
     KDevice *m_currentDevice = nullptr;
     CodeEditor *m_currentEditor = nullptr;
     Searcher *m_searcher = nullptr;  // a child of the window while shown
+    CompileRun *m_compileRun = nullptr;
+    KDevice *m_compileDevice = nullptr;  // the controller being compiled
+    bool m_compileEnglish = false;       // the language the compiler was given
+    bool m_closeAfterRun = false;
+    KDevice *m_simulateAfterCompile = nullptr;  // simulated when its compile has ended
+    ToolRunner *m_simRunner = nullptr;
+    KDevice *m_simDevice = nullptr;
+    ToolRunner *m_fitRunner = nullptr;
+    KDevice *m_fitDevice = nullptr;
+    QProgressDialog *m_fitProgress = nullptr;
+    QStringList m_fitArguments;
+    bool m_fitMainRun = false;
+    QElapsedTimer m_fitClock;
     QList<QMetaObject::Connection> m_projectConnections;
     QList<QMetaObject::Connection> m_editConnections;
 };

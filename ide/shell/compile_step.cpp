@@ -1,0 +1,195 @@
+// The compile step: F9 or "Compilieren" in the process tree starts the compiler for a
+// controller; its end classifies the run, shows the messages and marks the faulty lines.
+#include <QFile>
+#include <QFileInfo>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "codeeditor.h"
+#include "compile_run.h"
+#include "exit_codes.h"
+#include "kdevice.h"
+#include "mywindow.h"
+#include "text_file.h"
+#include "ui_mainwindow.h"
+
+namespace {
+
+QString noOutputText() { return " --- " + mywindow::tr("keine Ausgabe") + " ---"; }
+
+}  // namespace
+
+bool mywindow::isCompiling() const { return m_compileRun && m_compileRun->isRunning(); }
+
+void mywindow::compileSlot()
+{
+    KDevice *dev = findSelectedDev();
+    if (!dev)
+        return;
+    if (dev->isBusy() || isRunningTool()) {
+        updateProcessItems(dev);
+        return;
+    }
+    compileDevice(dev);
+}
+
+void mywindow::cancelRunSlot()
+{
+    if (isCompiling())
+        m_compileRun->cancel();
+}
+
+bool mywindow::endRunBeforeClose()
+{
+    if (!isCompiling())
+        return true;
+    const auto answer = m_dialogs.question(
+        this, tr("Compilieren"),
+        tr("Der Compiler läuft noch.\n\nSoll der Lauf abgebrochen und das Programm beendet werden?"),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes) {
+        m_closeAfterRun = true;  // the window closes once the run has ended
+        m_compileRun->cancel();
+    }
+    return false;
+}
+
+void mywindow::compileDevice(KDevice *dev)
+{
+    dev->setFlag(KDevice::FlagInProgress);
+    if (dev->editor) {
+        if (dev->editor->unsaved)
+            dev->clearFlag(KDevice::FlagCompiled | KDevice::FlagFitted);
+        if (!saveChanges(dev)) {
+            dev->clearFlag(KDevice::FlagInProgress);
+            return;
+        }
+        dev->setFlag(KDevice::FlagInProgress);  // saving clears the state flags
+    }
+    makeClean(dev);
+    if (compileST(dev) < 0 && m_compileDevice != dev) {
+        dev->clearFlag(KDevice::FlagInProgress);
+        updateProcessItems(dev);
+    }
+}
+
+QStringList mywindow::compileArguments(const KDevice *dev) const
+{
+    return {"-p" + dev->plcType, "-f" + dev->sourcePath(), QStringLiteral("-c0"),
+            QStringLiteral("-mNO"), isEnglish() ? QStringLiteral("-lEN") : QStringLiteral("-lDE")};
+}
+
+int mywindow::compileST(KDevice *dev)
+{
+    if (!dev->hasKnownType()) {
+        m_dialogs.information(this, tr("Compilieren"),
+                              tr("Der SPS-Typ ist unbekannt, bitte\n") +
+                                  tr("waehlen Sie einen gueltigen Typ aus!\n"));
+        return exit_codes::failedRun;
+    }
+    ui->tE_Pinout->setPlainText(noOutputText());
+    ui->tE_Bool->setPlainText(noOutputText());
+    ui->tE_output->clear();
+    ui->dW_Output->show();
+    ui->dW_Output->raise();
+    if (!m_compileRun) {
+        m_compileRun = new CompileRun(this);
+        connect(m_compileRun, &CompileRun::outputLine, this, &mywindow::appendOutput);
+        connect(m_compileRun, &CompileRun::finished, this,
+                [this](int code) { compileDone(m_compileDevice, code); });
+    }
+    m_compileDevice = dev;
+    if (dev->sourcePath().isEmpty()) {
+        m_dialogs.warning(this, tr("ST Compiler"),
+                          tr("Es wurde keine ST-Datei angelegt!\n\nCompilevorgang nicht möglich!"));
+        compileDone(dev, exit_codes::failedRun);
+        return exit_codes::failedRun;
+    }
+    m_compileEnglish = isEnglish();
+    const QString argumentText = " -p" + dev->plcType + " -f\"" + dev->sourcePath() + "\"" +
+                                 " -c0" + " -mNO" + (m_compileEnglish ? " -lEN" : " -lDE");
+    m_compileRun->start({m_compilerPath, compileArguments(dev), argumentText, m_outputDetail >= 1,
+                         QFileInfo(dev->sourcePath()).absolutePath()});
+    return 0;
+}
+
+void mywindow::appendOutput(const QString &line) { ui->tE_output->append(line); }
+
+void mywindow::compileDone(KDevice *dev, int code)
+{
+    m_compileDevice = nullptr;
+    if (!dev)
+        return;
+    // Marks of an earlier run never outlive the next one.
+    if (dev->editor)
+        dev->editor->clearErrorMarks();
+    const exit_codes::CompileClass kind = exit_codes::classify(code);
+    if (kind == exit_codes::CompileClass::Success) {
+        dev->clearFlag(KDevice::FlagFitted);
+        dev->setFlag(KDevice::FlagCompiled);
+        ui->tE_Errors->clear();
+        showAdditionalFiles(dev);
+    } else {
+        if (kind == exit_codes::CompileClass::SevereWarnings) {
+            m_dialogs.warning(this, tr("ST Compiler"),
+                              tr("Es sind wesentliche Warnungen beim Compilieren aufgetreten!"));
+            readCompileMessages(dev, 'S');
+            dev->clearFlag(KDevice::FlagFitted);
+            dev->setFlag(KDevice::FlagCompiled);
+            showAdditionalFiles(dev);
+        } else {
+            m_dialogs.warning(this, tr("ST Compiler"),
+                              tr("Es sind Fehler beim Compilieren aufgetreten!"));
+            readCompileMessages(dev, 'E');
+        }
+        ui->dW_Errors->setVisible(true);
+        ui->dW_Errors->show();
+        ui->dW_Errors->raise();
+    }
+    dev->clearFlag(KDevice::FlagInProgress);
+    updateProcessItems(dev);
+    emit compileFinished(dev, code);
+    if (m_simulateAfterCompile == dev) {
+        m_simulateAfterCompile = nullptr;
+        simulateCompiled(dev);
+    }
+    if (m_closeAfterRun) {
+        m_closeAfterRun = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+void mywindow::readCompileMessages(KDevice *dev, QChar letter)
+{
+    if (dev->sourcePath().isEmpty())
+        return;
+    QFile file(dev->derivedPath(QStringLiteral(".err")));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString text = QString::fromUtf8(file.readAll());
+    ui->tE_Errors->setPlainText(text);
+    if (!dev->editor)
+        showCEditor(dev);
+    CodeEditor *page = dev->editor;
+    page->setErrorLines(listingLines(text, m_compileEnglish, letter));
+    QTextCursor cursor(page->document());
+    const QList<int> lines = page->errorLines();
+    if (!lines.isEmpty())
+        cursor.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, lines.first() - 1);
+    page->setTextCursor(cursor);
+}
+
+void mywindow::showAdditionalFiles(KDevice *dev)
+{
+    const auto show = [dev](QTextEdit *view, const char *ext) {
+        QFile file(dev->sourcePath().isEmpty() ? QString()
+                                               : dev->derivedPath(QString::fromLatin1(ext)));
+        view->setPlainText(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                                          : noOutputText());
+    };
+    show(ui->tE_Pinout, ".pin");
+    show(ui->tE_NetInfo, ".netinfo");
+    if (ui->dW_TorvaneNet->isVisible())
+        updateTorvaneNetvarInfo(dev);
+}
