@@ -456,6 +456,8 @@ private slots:
         IdeFixture::writeFile(f->path("p/a.lua"), IdeFixture::readFile(cases + "prog.lua"));
         if (kind != "nostimulus")
             IdeFixture::writeFile(f->path("p/a_in.lua"), IdeFixture::readFile(cases + "prog_in.lua"));
+        else
+            QFile::remove(f->path("p/a_in.lua"));  // the stimulus the compile wrote is gone again
         f->window->setSimulatorPath(kind == "missing" ? f->path("none")
                                     : kind == "crash" ? script("simcrash", "kill -SEGV $$\n")
                                                       : QStringLiteral(VANTIX_STAGE_TOOLS "/LumoSim"));
