@@ -62,6 +62,15 @@ SYSTEM, INPUT, OUTPUT, INTERN = "SYSTEM", "INPUT", "OUTPUT", "INTERN"
 BIT, BIT_VECTOR, INT, SINT, UINT, USINT, DINT = "BIT", "BIT_VECTOR", "INT", "SINT", "UINT", "USINT", "DINT"
 TIMER, COUNTER, BIT_ALIAS, HIGH, LOW = "TIMER", "COUNTER", "BIT_ALIAS", "HIGH", "LOW"
 SINGLE_SHOT, SINGLE_SHOT_SE, CONT, CONT_SE = "SINGLE_SHOT", "SINGLE_SHOT_SE", "CONT", "CONT_SE"
+-- The generated code joins one-bit values (comparisons give Booleans) with & | ~; plain Lua
+-- knows these operators on integers only, so Booleans count as 0 and 1 here.
+local function n(v) if v == true then return 1 elseif v == false then return 0 end return v end
+debug.setmetatable(true, {
+  __band = function(a, b) return n(a) & n(b) end,
+  __bor = function(a, b) return n(a) | n(b) end,
+  __bxor = function(a, b) return n(a) ~ n(b) end,
+  __bnot = function(a) return ~n(a) end,
+})
 )lua";
 
 // The bare baseline takes every IF branch whose condition reads a bit (0 and 1 are both true
