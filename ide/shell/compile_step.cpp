@@ -22,15 +22,34 @@ QString noOutputText() { return " --- " + mywindow::tr("keine Ausgabe") + " ---"
 
 bool mywindow::isCompiling() const { return m_compileRun && m_compileRun->isRunning(); }
 
-void mywindow::compileSlot()
+KDevice *mywindow::selectedDeviceToRun()
 {
     KDevice *dev = findSelectedDev();
     if (!dev)
-        return;
+        return nullptr;
     if (dev->isBusy() || isRunningTool()) {
         updateProcessItems(dev);
-        return;
+        return nullptr;
     }
+    return dev;
+}
+
+bool mywindow::saveBeforeRun(KDevice *dev)
+{
+    dev->setFlag(KDevice::FlagInProgress);
+    if (dev->editor && !saveChanges(dev)) {
+        dev->clearFlag(KDevice::FlagInProgress);
+        return false;
+    }
+    dev->setFlag(KDevice::FlagInProgress);  // saving clears the state flags
+    return true;
+}
+
+void mywindow::compileSlot()
+{
+    KDevice *dev = selectedDeviceToRun();
+    if (!dev)
+        return;
     compileDevice(dev);
 }
 

@@ -27,19 +27,11 @@ const QRegularExpression &progressPattern()
 
 void mywindow::fitSlot()
 {
-    KDevice *dev = findSelectedDev();
+    KDevice *dev = selectedDeviceToRun();
     if (!dev)
         return;
-    if (dev->isBusy() || isRunningTool()) {
-        updateProcessItems(dev);
+    if (!saveBeforeRun(dev))
         return;
-    }
-    dev->setFlag(KDevice::FlagInProgress);
-    if (dev->editor && !saveChanges(dev)) {
-        dev->clearFlag(KDevice::FlagInProgress);
-        return;
-    }
-    dev->setFlag(KDevice::FlagInProgress);  // saving clears the state flags
     dev->updateFileStates();
     fitST(dev);
 }

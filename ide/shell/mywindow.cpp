@@ -458,12 +458,8 @@ void mywindow::tW_process_doubleClicked(QTreeWidgetItem *item, int)
     }
     if (step != processFit || isRunningTool())
         return;
-    dev->setFlag(KDevice::FlagInProgress);
-    if (dev->editor && !saveChanges(dev)) {
-        dev->clearFlag(KDevice::FlagInProgress);
+    if (!saveBeforeRun(dev))
         return;
-    }
-    dev->setFlag(KDevice::FlagInProgress);  // saving clears the state flags
     dev->clearFlag(KDevice::FlagFitted);
     fitST(dev);
 }

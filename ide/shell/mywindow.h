@@ -195,6 +195,12 @@ private:
     QString projectFolder() const;
     // Compile step pieces (compile_step.cpp).
     void compileDevice(KDevice *dev);
+    // The selected controller when a run may start for it; null when none is selected or a run
+    // is going (its process icons are refreshed then).
+    KDevice *selectedDeviceToRun();
+    // Marks `dev` in progress and saves its page's edits first; false (mark cleared) when the
+    // save failed.
+    bool saveBeforeRun(KDevice *dev);
     QStringList compileArguments(const KDevice *dev) const;
     void compileDone(KDevice *dev, int code);
     void readCompileMessages(KDevice *dev, QChar letter);

@@ -22,13 +22,9 @@ bool mywindow::isRunningTool() const
 
 void mywindow::vSimulateSlot()
 {
-    KDevice *dev = findSelectedDev();
+    KDevice *dev = selectedDeviceToRun();
     if (!dev)
         return;
-    if (dev->isBusy() || isRunningTool()) {
-        updateProcessItems(dev);
-        return;
-    }
     const bool edited = dev->editor && dev->editor->unsaved;
     if (dev->hasFlag(KDevice::FlagCompiled) && !edited) {
         simulateCompiled(dev);
