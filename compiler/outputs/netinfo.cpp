@@ -64,6 +64,15 @@ void write_identity(FILE* f, const NetinfoInput& in) {
   emit(f, "Program name: %s", in.program_name);
 }
 
+// A rule, the section's heading, an empty line and the table of the variables of `cls`.
+void write_interface_section(FILE* f, const char* heading, const SymbolTable& table, int cls,
+                             const char* access) {
+  emit(f, "%s", kRule);
+  emit(f, "%s", heading);
+  emit(f, "%s", "");
+  write_interface_table(f, table, cls, access);
+}
+
 }  // namespace
 
 int write_netinfo(FILE* f, const NetinfoInput& in, const SymbolTable& table) {
@@ -74,16 +83,12 @@ int write_netinfo(FILE* f, const NetinfoInput& in, const SymbolTable& table) {
   emit(f, "%s", kRule);
   emit(f, "%s", "Network interface information:");
   emit(f, "%s", "");
-  emit(f, "%s", kRule);
-  emit(f, "%s", "VAR_EXTERNAL (Input from network):");
-  emit(f, "%s", "");
-  write_interface_table(f, table, kClsExternal, kAccessFromNetwork);
+  write_interface_section(f, "VAR_EXTERNAL (Input from network):", table, kClsExternal,
+                          kAccessFromNetwork);
   emit(f, "%s", "");
   emit(f, "%s", "");
-  emit(f, "%s", kRule);
-  emit(f, "%s", "VAR_GLOBAL (Output to network):");
-  emit(f, "%s", "");
-  write_interface_table(f, table, kClsGlobal, kAccessToNetwork);
+  write_interface_section(f, "VAR_GLOBAL (Output to network):", table, kClsGlobal,
+                          kAccessToNetwork);
   return emit_finish(f);
 }
 

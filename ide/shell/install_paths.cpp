@@ -10,32 +10,21 @@ static QString inDir(const QString &installDir, const QString &relative)
     return QDir::toNativeSeparators(QDir::cleanPath(installDir + "/" + relative));
 }
 
-QString compilerPath(const QString &installDir)
+// A program of the tools folder, with the platform's executable suffix.
+static QString toolPath(const QString &installDir, const QString &program)
 {
 #ifdef Q_OS_WIN
-    return inDir(installDir, QStringLiteral("tools/LumoCompile.exe"));
+    return inDir(installDir, "tools/" + program + ".exe");
 #else
-    return inDir(installDir, QStringLiteral("tools/LumoCompile"));
+    return inDir(installDir, "tools/" + program);
 #endif
 }
 
-QString simulatorPath(const QString &installDir)
-{
-#ifdef Q_OS_WIN
-    return inDir(installDir, QStringLiteral("tools/LumoSim.exe"));
-#else
-    return inDir(installDir, QStringLiteral("tools/LumoSim"));
-#endif
-}
+QString compilerPath(const QString &installDir) { return toolPath(installDir, "LumoCompile"); }
 
-QString fitterPath(const QString &installDir)
-{
-#ifdef Q_OS_WIN
-    return inDir(installDir, QStringLiteral("tools/LumoFit.exe"));
-#else
-    return inDir(installDir, QStringLiteral("tools/LumoFit"));
-#endif
-}
+QString simulatorPath(const QString &installDir) { return toolPath(installDir, "LumoSim"); }
+
+QString fitterPath(const QString &installDir) { return toolPath(installDir, "LumoFit"); }
 
 QString libraryFolder(const QString &installDir)
 {
