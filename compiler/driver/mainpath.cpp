@@ -221,7 +221,6 @@ int run_front_end() {
   log_step("Reading all function and function_block names");
   install_declaration_readers();
   install_statement_hooks();
-  install_call_hooks();
   int r = unit_pass();
   if (r == kFatal) return kFatal;
   if (r <= 0) {

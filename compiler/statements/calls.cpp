@@ -45,12 +45,6 @@ void check_instance(int instance) {
 
 }  // namespace
 
-void install_call_hooks() {
-  StatementHooks h{};
-  h.block_call = compile_block_call;
-  set_statement_hooks(h);
-}
-
 void report_unlisted_body_calls() {
   const SymbolTable& t = g_sym.program;
   for (int i = t.first_user; i < t.count; ++i) {

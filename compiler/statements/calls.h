@@ -65,9 +65,6 @@ extern CallState g_calls;
 
 // Clears the instances' call records.
 void calls_reset();
-// Installs the block call and the post-check steps of the calls into the statement compiler's
-// hooks; the post-check installed before runs first.
-void install_call_hooks();
 
 // ---- what the post-check and the generators read --------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/symbols.h"
 #include "statements/calls.h"
+#include "statements/calls_internal.h"
 #include "statements/postcheck.h"
 #include "statements/statements_internal.h"
 #include "synthesis/registers.h"
@@ -25,19 +26,13 @@ namespace {
 
 // ---- hooks and their stand-ins --------------------------------------------------------------
 
-// Stands in for the block call of a statement: steps over it.
-int standin_block_call(int) {
-  skip_statement_end();
-  return 1;
-}
-
 // Stands in for the configuration statements: steps over the statement.
 int standin_configuration_statement(int, bool, const SourcePos&) {
   skip_statement_end();
   return 1;
 }
 
-StatementHooks g_hooks = {standin_block_call, run_post_check,
+StatementHooks g_hooks = {compile_block_call, run_post_check,
                           standin_configuration_statement};
 
 const char* const kBooleanWords[] = {"TRUE", "FALSE", "HIGH", "LOW"};

@@ -123,7 +123,7 @@ enum OpenStructure : int { kNoneOpen = 0, kIfOpen = 1, kCaseOpen = 2 };
 // Hooks for the passes that later work builds; stand-ins keep the compile going meanwhile.
 struct StatementHooks {
   // A call of the block instance `instance` at the start of a statement (at level 0): 1 done,
-  // 0 after a reported error, kFatal. Stand-in: steps over the statement.
+  // 0 after a reported error, kFatal (compile_block_call).
   int (*block_call)(int instance);
   // The post-check after the statement pass: 0, or a negative value that ends the compile.
   // Stand-in: 0.

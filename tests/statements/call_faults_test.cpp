@@ -114,7 +114,6 @@ class CallFaultTest : public StmtTest, public ::testing::WithParamInterface<Faul
   void SetUp() override {
     StmtTest::SetUp();
     lumo::calls_reset();
-    lumo::install_call_hooks();
     for (const char* lib : kShippedLibraries) {
       lumo_test::write_file(dir_ + "/" + lib,
                             lumo_test::read_file(std::string(LUMO_SHIPPED_LIB_DIR) + "/" + lib));

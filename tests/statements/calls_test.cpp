@@ -27,7 +27,6 @@ class CallsTest : public StmtTest {
   void SetUp() override {
     StmtTest::SetUp();
     lumo::calls_reset();
-    lumo::install_call_hooks();
     lumo_test::write_file(dir_ + "/t.lib", kLibrary);
   }
   void TearDown() override {
