@@ -45,6 +45,14 @@ std::map<std::string, std::string> compile_once(const Example& example, const st
   return files;
 }
 
+// The Lua files open with the date and time of their compile ("-- <date>"); the rest must match.
+std::string without_date_line(const std::string& name, const std::string& bytes) {
+  const bool lua = name.size() > 4 && name.compare(name.size() - 4, 4, ".lua") == 0;
+  if (!lua || bytes.rfind("-- ", 0) != 0) return bytes;
+  const size_t end = bytes.find('\n');
+  return end == std::string::npos ? std::string() : bytes.substr(end + 1);
+}
+
 std::vector<Example> examples() {
   std::vector<Example> list;
   for (const fs::directory_entry& e : fs::directory_iterator(LUMO_EXAMPLES_DIR)) {
@@ -66,9 +74,11 @@ TEST(RepeatedCompile, EveryExampleTwiceInOneProcessWritesTheSameFiles) {
     ASSERT_EQ(first[i].size(), second.size()) << list[i].base;
     for (const auto& [name, bytes] : first[i]) {
       ASSERT_TRUE(second.count(name)) << list[i].base << ": " << name << " missing";
-      // The compile log carries the time of its run; every other file must match exactly.
+      // The compile log carries the time of its run; every other file must match exactly, the
+      // Lua files but for their date line.
       if (name == "comp_lumo.log") continue;
-      EXPECT_EQ(bytes, second.at(name)) << list[i].base << ": " << name << " differs";
+      EXPECT_EQ(without_date_line(name, bytes), without_date_line(name, second.at(name)))
+          << list[i].base << ": " << name << " differs";
     }
     EXPECT_TRUE(first[i].count(list[i].base + ".err")) << list[i].base;
   }
