@@ -172,12 +172,73 @@ void push_reduced(lua_State* L, lua_Integer type, lua_Integer width, int idx) {
   lua_pushinteger(L, v);
 }
 
-// bit( v ), int( v ), ... : the type code is the closure's upvalue.
+// bit( v ), int( v ), ... : one function per type, with the common case of an integer argument
+// (or a Boolean for bit) first.
+template <TypeCode kType>
 int construct(lua_State* L) {
-  const lua_Integer type = lua_tointeger(L, lua_upvalueindex(1));
+  if constexpr (kType == kBit) {
+    if (lua_isboolean(L, 1)) {
+      lua_settop(L, 1);
+      return 1;
+    }
+  } else if constexpr (kType != kBitVector) {
+    int exact = 0;
+    const lua_Integer i = lua_tointegerx(L, 1, &exact);
+    if (exact != 0 && lua_isinteger(L, 1)) {
+      const auto u = static_cast<std::uint64_t>(i);
+      lua_Integer v = 0;
+      switch (kType) {
+        case kInt: v = static_cast<std::int16_t>(u); break;
+        case kSint: v = static_cast<std::int8_t>(u); break;
+        case kUint: v = static_cast<std::uint16_t>(u); break;
+        case kUsint: v = static_cast<std::uint8_t>(u); break;
+        default: v = static_cast<std::int32_t>(u); break;
+      }
+      lua_pushinteger(L, v);
+      return 1;
+    }
+  }
   lua_Integer width = kFullWidth;
-  if (type == kBitVector && !lua_isnoneornil(L, 2)) width = integer_of(L, 2);
-  push_reduced(L, type, width, 1);
+  if (kType == kBitVector && !lua_isnoneornil(L, 2)) width = integer_of(L, 2);
+  push_reduced(L, kType, width, 1);
+  return 1;
+}
+
+// The operand of & | ~ beside a one-bit value: Booleans are 0 and 1, numbers must be integers
+// (as for Lua's own operators).
+lua_Integer bitwise_operand(lua_State* L, int idx) {
+  if (lua_isboolean(L, idx)) return lua_toboolean(L, idx) ? 1 : 0;
+  int exact = 0;
+  const lua_Integer i = lua_tointegerx(L, idx, &exact);
+  if (lua_type(L, idx) != LUA_TNUMBER) {
+    return luaL_error(L, "attempt to perform bitwise operation on a %s value",
+                      luaL_typename(L, idx));
+  }
+  if (exact == 0) return luaL_error(L, "number has no integer representation");
+  return i;
+}
+
+enum class BitOp { kAnd, kOr, kXor };
+
+// __band, __bor, __bxor of one-bit values (Booleans): two of them give a one-bit value, a
+// Boolean mixed with a number works on 0 and 1.
+template <BitOp kOp>
+int bitwise(lua_State* L) {
+  if (lua_isboolean(L, 1) && lua_isboolean(L, 2)) {
+    const bool a = lua_toboolean(L, 1) != 0;
+    const bool b = lua_toboolean(L, 2) != 0;
+    lua_pushboolean(L, kOp == BitOp::kAnd ? (a && b) : kOp == BitOp::kOr ? (a || b) : (a != b));
+    return 1;
+  }
+  const lua_Integer a = bitwise_operand(L, 1);
+  const lua_Integer b = bitwise_operand(L, 2);
+  lua_pushinteger(L, kOp == BitOp::kAnd ? (a & b) : kOp == BitOp::kOr ? (a | b) : (a ^ b));
+  return 1;
+}
+
+// __bnot of a one-bit value: the other value.
+int bitwise_not(lua_State* L) {
+  lua_pushboolean(L, lua_toboolean(L, 1) == 0);
   return 1;
 }
 
@@ -225,9 +286,10 @@ std::int64_t value_of(lua_State* L, int idx) {
 }
 
 // __div( a, b ) and __mod( a, b ): the PLC's integer division (cut toward zero) and remainder
-// (with the dividend's sign); the upvalue tells which.
+// (with the dividend's sign).
+template <bool kRemainder>
 int integer_divide(lua_State* L) {
-  const bool remainder = lua_toboolean(L, lua_upvalueindex(1)) != 0;
+  constexpr bool remainder = kRemainder;
   const lua_Integer a = integer_of(L, 1);
   const lua_Integer b = integer_of(L, 2);
   if (b == 0) return luaL_error(L, "division by zero");
@@ -239,13 +301,20 @@ int integer_divide(lua_State* L) {
   return 1;
 }
 
-struct Constructor {
+struct NamedFunction {
   const char* name;
-  TypeCode type;
+  lua_CFunction function;
 };
-constexpr Constructor kConstructors[] = {{"bit", kBit},     {"int", kInt},     {"sint", kSint},
-                                         {"uint", kUint},   {"usint", kUsint}, {"dint", kDint},
-                                         {"bit_array", kBitVector}};
+constexpr NamedFunction kConstructors[] = {
+    {"bit", construct<kBit>},     {"int", construct<kInt>},     {"sint", construct<kSint>},
+    {"uint", construct<kUint>},   {"usint", construct<kUsint>}, {"dint", construct<kDint>},
+    {"bit_array", construct<kBitVector>}};
+constexpr NamedFunction kBitOperators[] = {{"__band", bitwise<BitOp::kAnd>},
+                                           {"__bor", bitwise<BitOp::kOr>},
+                                           {"__bxor", bitwise<BitOp::kXor>},
+                                           {"__bnot", bitwise_not}};
+constexpr NamedFunction kIntegerOperators[] = {{"__div", integer_divide<false>},
+                                               {"__mod", integer_divide<true>}};
 
 // Installs the C assignment path and constructors into the sandbox (runtime table on top).
 void install_fast_path(lua_State* L) {
@@ -257,19 +326,24 @@ void install_fast_path(lua_State* L) {
   lua_pushcclosure(L, assign_global, 3);
   lua_setfield(L, -2, "__newindex");
   lua_pop(L, 1);
-  for (const Constructor& c : kConstructors) {
+  for (const NamedFunction& c : kConstructors) {
     lua_pushstring(L, c.name);
-    lua_pushinteger(L, c.type);
-    lua_pushcclosure(L, construct, 1);
+    lua_pushcfunction(L, c.function);
     lua_rawset(L, -3);
   }
-  for (const bool remainder : {false, true}) {
-    lua_pushstring(L, remainder ? "__mod" : "__div");
-    lua_pushboolean(L, remainder ? 1 : 0);
-    lua_pushcclosure(L, integer_divide, 1);
+  for (const NamedFunction& f : kIntegerOperators) {
+    lua_pushstring(L, f.name);
+    lua_pushcfunction(L, f.function);
     lua_rawset(L, -3);
   }
   lua_pop(L, 1);
+  lua_pushboolean(L, 1);
+  lua_getmetatable(L, -1);
+  for (const NamedFunction& op : kBitOperators) {
+    lua_pushcfunction(L, op.function);
+    lua_setfield(L, -2, op.name);
+  }
+  lua_pop(L, 2);
 }
 
 int open_runtime(lua_State* L) {

@@ -192,6 +192,51 @@ local function integer_operators(line)
   return compiles(text) and text or line
 end
 
+-- A constructor applied to an integer literal (`int( 9 )`, `bit( 1 )`, `bit_array( 5, 8 )`) is a
+-- constant: it is written as its value, so that the step does not call the constructor for it.
+-- Lines with strings are left as they are, and so is every constructor that the text defines
+-- anew itself.
+local FOLDED = { bit = true, int = true, sint = true, uint = true, usint = true, dint = true,
+  bit_array = true }
+
+local function literal_text(v)
+  if v == true or v == false then return tostring(v) end
+  if v < 0 then return "( " .. string_format("%d", v) .. " )" end
+  return string_format("%d", v)
+end
+
+local function folded_call(name, args)
+  local value, width = string_match(args, "^%(%s*(%-?%s*[%w]+)%s*,?%s*(%d*)%s*%)$")
+  local v = value and tointeger(tonumber((string_gsub(value, "%s", ""))))
+  if v == nil or v == math_mininteger then return nil end
+  if name == "bit_array" then
+    if width == "" then return nil end
+    return literal_text(ctor.bit_array(v, tointeger(tonumber(width))))
+  end
+  if width ~= "" then return nil end
+  return literal_text(ctor[name](v))
+end
+
+local function fold_constants(line, folded)
+  if not string_find(line, "(", 1, true) or string_find(line, "[\"'%[]") then return line end
+  return (string_gsub(line, "%f[%w_]([%a_][%w_]*)%s*(%(%s*%-?%s*%w+%s*,?%s*%d*%s*%))", function(name, args)
+    if not folded[name] then return nil end
+    return folded_call(name, args)
+  end))
+end
+
+-- The constructors that a text leaves as they are: it assigns or defines them itself.
+local function foldable(text)
+  local folded = {}
+  for name in pairs(FOLDED) do
+    local pattern = "%f[%w_]" .. name .. "%f[^%w_]"
+    if not string_find(text, pattern .. "%s*=[^=]") and not string_find(text, "local[^\n]*" .. pattern) then
+      folded[name] = true
+    end
+  end
+  return folded
+end
+
 -- Prepares a chunk before it is loaded and returns its text: notes every line of the form
 -- `   NAME.FIELD = ...` (the field's target, and for MODE and POL the word written there, which
 -- decides a timer's level before its first step), the assignment forms of every name, and
@@ -200,6 +245,7 @@ function R.prepare(text, chunkname, program)
   local lines, out = {}, {}
   local n = 0
   local in_step = false
+  local folded = foldable(text)
   for line in string_gmatch(text .. "\n", "([^\n]*)\n") do
     n = n + 1
     note_declaration(line)
@@ -219,7 +265,7 @@ function R.prepare(text, chunkname, program)
       field_words[name] = f
       f[field] = string_match(rest, "^%s*([%a_][%w_]*)%s*\r?$") or true
     end
-    out[n] = line
+    out[n] = fold_constants(line, folded)
   end
   field_lines[chunkname] = lines
   return table_concat(out, "\n")

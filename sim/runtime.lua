@@ -21,14 +21,14 @@
 --   Lua      registers, debounced inputs, timers, counters and alias groups (and their members)
 --            take the assignment functions in `assign` below.
 
-local math_type, tointeger, floor, ceil, huge = math.type, math.tointeger, math.floor, math.ceil,
-  math.huge
+local math_type, tointeger, floor, ceil, huge, math_mininteger = math.type, math.tointeger,
+  math.floor, math.ceil, math.huge, math.mininteger
 local getinfo, setmetatable_any = debug.getinfo, debug.setmetatable
 local load, table_concat = load, table.concat
-local rawget, rawset, type, pairs, ipairs, tostring, error, select, setmetatable =
-  rawget, rawset, type, pairs, ipairs, tostring, error, select, setmetatable
-local string_format, string_match, string_gmatch, string_sub, string_find =
-  string.format, string.match, string.gmatch, string.sub, string.find
+local rawget, rawset, type, pairs, ipairs, tostring, tonumber, error, select, setmetatable =
+  rawget, rawset, type, pairs, ipairs, tostring, tonumber, error, select, setmetatable
+local string_format, string_match, string_gmatch, string_sub, string_find, string_gsub =
+  string.format, string.match, string.gmatch, string.sub, string.find, string.gsub
 
 local NS, US, MS, SEC, MIN = 1, 1000, 1000000, 1000000000, 60000000000
 
