@@ -59,9 +59,12 @@ local declared = {}
 local OWN_BY_WORD = { BIT = "bit", INT = "int", SINT = "sint", UINT = "uint", USINT = "usint",
   DINT = "dint" }
 
+local kinds = {}  -- name -> "bool" or "int", the kind of its values (logic_text.lua)
+
 local function note_declaration(line)
   local name, typ, width = string_match(line, '^%s*signal%(%s*"([%a_][%w_]*)"%s*,%s*([%u_]+)%s*,?%s*(%d*)')
   if name == nil then return end
+  kinds[name] = logic.kind_of_word[typ]
   if typ == "BIT_VECTOR" then declared[name] = "bit_array:" .. width
   else declared[name] = OWN_BY_WORD[typ] end
 end
@@ -220,21 +223,26 @@ end
 local function fold_constants(line, folded)
   if not string_find(line, "(", 1, true) or string_find(line, "[\"'%[]") then return line end
   return (string_gsub(line, "%f[%w_]([%a_][%w_]*)%s*(%(%s*%-?%s*%w+%s*,?%s*%d*%s*%))", function(name, args)
-    if not folded[name] then return nil end
+    if not FOLDED[name] or not folded[name] then return nil end
     return folded_call(name, args)
   end))
 end
 
--- The constructors that a text leaves as they are: it assigns or defines them itself.
-local function foldable(text)
-  local folded = {}
-  for name in pairs(FOLDED) do
+-- The constructors (and integer operators) that a text does not assign or define itself, with
+-- what they give: the constructor's name, or "integer".
+local RESULTS = { bit = "bit", int = "int", sint = "sint", uint = "uint", usint = "usint",
+  dint = "dint", bit_array = "bit_array", __div = "integer", __mod = "integer" }
+
+local function kept_functions(text)
+  local kept = {}
+  for name, result in pairs(RESULTS) do
     local pattern = "%f[%w_]" .. name .. "%f[^%w_]"
-    if not string_find(text, pattern .. "%s*=[^=]") and not string_find(text, "local[^\n]*" .. pattern) then
-      folded[name] = true
+    if not string_find(text, pattern .. "%s*=[^=]") and not string_find(text, "local%s+[%w_%s,]*" .. pattern)
+        and not string_find(text, "function%s+" .. pattern) then
+      kept[name] = result
     end
   end
-  return folded
+  return kept
 end
 
 -- Prepares a chunk before it is loaded and returns its text: notes every line of the form
@@ -245,10 +253,11 @@ function R.prepare(text, chunkname, program)
   local lines, out = {}, {}
   local n = 0
   local in_step = false
-  local folded = foldable(text)
+  for line in string_gmatch(text, "[^\n]+") do note_declaration(line) end
+  local calls = kept_functions(text)
+  local known = logic.known_names(text, kinds)
   for line in string_gmatch(text .. "\n", "([^\n]*)\n") do
     n = n + 1
-    note_declaration(line)
     if program then line = integer_operators(line) end
     if string_find(line, "^function%s+simulate%s*%(") or string_find(line, "^function%s+stimulate%s*%(") then
       in_step = true
@@ -265,7 +274,7 @@ function R.prepare(text, chunkname, program)
       field_words[name] = f
       f[field] = string_match(rest, "^%s*([%a_][%w_]*)%s*\r?$") or true
     end
-    out[n] = fold_constants(line, folded)
+    out[n] = logic.line(fold_constants(line, calls), known, calls)
   end
   field_lines[chunkname] = lines
   return table_concat(out, "\n")

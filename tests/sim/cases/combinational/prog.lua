@@ -55,6 +55,7 @@ function init( delta, time )
    signal( "fo", INT, INTERN )
    signal( "nd", INT, INTERN )
    signal( "nm", INT, INTERN )
+   signal( "gx", INT, INTERN )
    signal( "ba", BIT_VECTOR, 4, INTERN )
 
    -- Alias variables:
@@ -85,6 +86,7 @@ function init( delta, time )
    fo = int( 0 )
    nd = int( 0 )
    nm = int( 0 )
+   gx = int( 0 )
    ba = bit_array( 0, 4 )
 end
 
@@ -97,6 +99,11 @@ function f( x, y )
       f = y + int( 1 )
    end
    return f
+end
+
+function g( b )
+   local r = b ~ a
+   return r
 end
 
 function simulate()
@@ -132,5 +139,6 @@ function simulate()
    fo = int( f( a, n ) )
    nd = int( ( n / int( 7 ) ) * int( 7 ) )
    nm = int( ( int( 0 ) - n ) % int( 7 ) )
+   gx = int( g( n ) )
 end
 

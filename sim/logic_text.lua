@@ -1,0 +1,235 @@
+-- LumoSim run-time library, reading expressions: where the type of an operand is known from the
+-- texts' declarations, a line is written with Lua's own operators in place of calls.
+--
+--   a & b, a | b, a ~ b, ~ a   of one-bit values (Booleans)  ->  a and b, a or b, a ~= b, not a
+--   bit( e )                   of a one-bit value e          ->  e
+--   int( e ), uint( e ), ...   of an integer e               ->  e reduced by + and &
+--
+-- Each is the value the call or metamethod gives, so nothing changes but the speed. A name is
+-- known when its `signal( "name", TYPE, ... )` line is in a text and no text of the chunk binds
+-- it as a local, a parameter or a loop variable; a BIT, TIMER or COUNTER is a Boolean, every
+-- other signal an integer. Comparisons and `not` give Booleans; integer literals, + - * and the
+-- bit operators of integers, `__div` and `__mod` give integers. A line that this reading does
+-- not understand (strings, comments, tables, a statement over several lines) stays as it is.
+-- It is compiled into the same chunk, after runtime.lua, whose locals it uses.
+
+local logic = (function()
+  local BOOL, INT = "bool", "int"
+
+  local KIND_OF_WORD = { BIT = BOOL, TIMER = BOOL, COUNTER = BOOL, INT = INT, SINT = INT,
+    UINT = INT, USINT = INT, DINT = INT, BIT_VECTOR = INT, BIT_ALIAS = INT }
+
+  -- Binary operators: left and right priority, as Lua's parser has them.
+  local BINARY = {
+    ["or"] = { 1, 1 }, ["and"] = { 2, 2 },
+    ["<"] = { 3, 3 }, [">"] = { 3, 3 }, ["<="] = { 3, 3 }, [">="] = { 3, 3 }, ["~="] = { 3, 3 },
+    ["=="] = { 3, 3 }, ["|"] = { 4, 4 }, ["~"] = { 5, 5 }, ["&"] = { 6, 6 }, ["<<"] = { 7, 7 },
+    [">>"] = { 7, 7 }, [".."] = { 9, 8 }, ["+"] = { 10, 10 }, ["-"] = { 10, 10 },
+    ["*"] = { 11, 11 }, ["/"] = { 11, 11 }, ["//"] = { 11, 11 }, ["%"] = { 11, 11 },
+    ["^"] = { 14, 13 },
+  }
+  local UNARY_PRIORITY = 12
+  local COMPARISON = { ["<"] = true, [">"] = true, ["<="] = true, [">="] = true, ["~="] = true,
+    ["=="] = true }
+  local ARITHMETIC = { ["+"] = true, ["-"] = true, ["*"] = true, ["//"] = true, ["%"] = true,
+    ["&"] = true, ["|"] = true, ["~"] = true, ["<<"] = true, [">>"] = true }
+  local ONE_BIT = { ["&"] = "and", ["|"] = "or", ["~"] = "~=" }
+  local TWO_CHAR = { ["//"] = true, ["=="] = true, ["~="] = true, ["<="] = true, [">="] = true,
+    ["<<"] = true, [">>"] = true, [".."] = true }
+  local KEYWORDS = { ["and"] = true, ["or"] = true, ["not"] = true, ["true"] = true,
+    ["false"] = true, ["nil"] = true }
+  local SINGLE = "[%+%-%*/%%%^#&|~<>%(%),%.]"
+
+  -- Reducing an integer to a type with Lua's integer operators.
+  local function reduced(typ, e, width)
+    if typ == "int" then return "( ( " .. e .. " + 32768 & 65535 ) - 32768 )" end
+    if typ == "sint" then return "( ( " .. e .. " + 128 & 255 ) - 128 )" end
+    if typ == "dint" then return "( ( " .. e .. " + 2147483648 & 4294967295 ) - 2147483648 )" end
+    if typ == "uint" then return "( " .. e .. " & 65535 )" end
+    if typ == "usint" then return "( " .. e .. " & 255 )" end
+    if width >= 64 then return "( " .. e .. " )" end
+    return "( " .. e .. " & " .. string_format("%d", (1 << width) - 1) .. " )"
+  end
+
+  local function tokens_of(text)
+    local out, i = {}, 1
+    while i <= #text do
+      local at = string_find(text, "%S", i)
+      if at == nil then break end
+      local word = string_match(text, "^[%a_][%w_]*", at) or string_match(text, "^%d[%w%.]*", at)
+      if word == nil then
+        local two = string_sub(text, at, at + 1)
+        word = TWO_CHAR[two] and two or string_match(text, "^" .. SINGLE, at)
+        if word == nil then return nil end
+      end
+      out[#out + 1] = word
+      i = at + #word
+    end
+    return out
+  end
+
+  -- Parses the tokens as one expression; returns its text and its kind (BOOL, INT or nil).
+  local function parse(tokens, known, calls)
+    local pos = 1
+    local expression
+
+    local function peek() return tokens[pos] end
+    local function take() pos = pos + 1; return tokens[pos - 1] end
+
+    local function call(name, args, kinds)
+      local c = calls[name]
+      if c == "bit" and #args == 1 and kinds[1] == BOOL then return args[1], BOOL end
+      if c and c ~= "bit" and c ~= "integer" and kinds[1] == INT then
+        if c ~= "bit_array" and #args == 1 then return reduced(c, args[1], 64), INT end
+        local width = #args == 1 and 64 or (#args == 2 and tointeger(tonumber(args[2])))
+        if c == "bit_array" and width and width >= 1 and width <= 64 then
+          return reduced(c, args[1], width), INT
+        end
+      end
+      local text = name .. "( " .. table_concat(args, ", ") .. " )"
+      if c == "bit" then return text, BOOL end
+      if c then return text, INT end
+      if known[name] == INT and #args == 1 then return text, BOOL end  -- a bit select
+      return text, nil
+    end
+
+    local function arguments()
+      local args, kinds = {}, {}
+      if peek() == ")" then take(); return args, kinds end
+      while true do
+        local text, kind = expression(0)
+        if text == nil then return nil end
+        args[#args + 1], kinds[#kinds + 1] = text, kind
+        local t = take()
+        if t == ")" then return args, kinds end
+        if t ~= "," then return nil end
+      end
+    end
+
+    local function primary()
+      local t = take()
+      if t == nil then return nil end
+      if t == "(" then
+        local text, kind = expression(0)
+        if text == nil or take() ~= ")" then return nil end
+        return "( " .. text .. " )", kind
+      end
+      if t == "true" or t == "false" then return t, BOOL end
+      if string_find(t, "^%d") then
+        return t, math_type(tonumber(t)) == "integer" and INT or nil
+      end
+      if not string_find(t, "^[%a_]") or KEYWORDS[t] then return nil end
+      if peek() == "(" then
+        take()
+        local args, kinds = arguments()
+        if args == nil then return nil end
+        return call(t, args, kinds)
+      end
+      if peek() == "." then
+        take()
+        local field = take()
+        if field == nil or not string_find(field, "^[%a_]") then return nil end
+        if peek() ~= "(" then return t .. "." .. field, nil end
+        take()
+        local args = arguments()
+        if args == nil then return nil end
+        return t .. "." .. field .. "( " .. table_concat(args, ", ") .. " )", nil
+      end
+      return t, known[t]
+    end
+
+    local function unary()
+      local t = peek()
+      if t == "not" or t == "-" or t == "~" or t == "#" then
+        take()
+        local text, kind = expression(UNARY_PRIORITY)
+        if text == nil then return nil end
+        if t == "not" then return "( not " .. text .. " )", BOOL end
+        if t == "~" and kind == BOOL then return "( not " .. text .. " )", BOOL end
+        return "( " .. t .. " " .. text .. " )", (t ~= "#" and kind == INT) and INT or nil
+      end
+      return primary()
+    end
+
+    local function binary(op, a, ka, b, kb)
+      if ONE_BIT[op] and ka == BOOL and kb == BOOL then
+        return "( " .. a .. " " .. ONE_BIT[op] .. " " .. b .. " )", BOOL
+      end
+      local kind
+      if COMPARISON[op] then kind = BOOL
+      elseif (op == "and" or op == "or") and ka == BOOL and kb == BOOL then kind = BOOL
+      elseif ARITHMETIC[op] and ka == INT and kb == INT then kind = INT end
+      return "( " .. a .. " " .. op .. " " .. b .. " )", kind
+    end
+
+    expression = function(limit)
+      local text, kind = unary()
+      if text == nil then return nil end
+      while true do
+        local op = peek()
+        local prio = BINARY[op]
+        if prio == nil or prio[1] <= limit then return text, kind end
+        take()
+        local rhs, rkind = expression(prio[2])
+        if rhs == nil then return nil end
+        text, kind = binary(op, text, kind, rhs, rkind)
+      end
+    end
+
+    local text, kind = expression(0)
+    if text == nil or pos <= #tokens then return nil end
+    return text, kind
+  end
+
+  local function rewritten(text, known, calls)
+    local tokens = tokens_of(text)
+    if tokens == nil or #tokens == 0 then return nil end
+    return (parse(tokens, known, calls))
+  end
+
+  -- The names a text binds itself: locals, parameters, loop variables.
+  local function bound_names(text)
+    local bound = {}
+    local function note(list)
+      for id in string_gmatch(list, "[%a_][%w_]*") do bound[id] = true end
+    end
+    for list in string_gmatch(text, "%f[%w_]local%s+function%s+([%a_][%w_]*)") do note(list) end
+    for list in string_gmatch(text, "%f[%w_]local%s+([%a_][%w_%s,]*)") do note(list) end
+    for list in string_gmatch(text, "%f[%w_]function[%s%w_%.:]*%(([^%)]*)%)") do note(list) end
+    for list in string_gmatch(text, "%f[%w_]for%s+([%a_][%w_%s,]*)[=i]") do note(list) end
+    return bound
+  end
+
+  local M = {}
+  M.kind_of_word = KIND_OF_WORD
+
+  -- The known names of one text: `kinds` (name -> BOOL or INT from its declaration) less the
+  -- names the text binds.
+  function M.known_names(text, kinds)
+    local bound = bound_names(text)
+    local known = {}
+    for name, kind in pairs(kinds) do
+      if not bound[name] then known[name] = kind end
+    end
+    return known
+  end
+
+  -- The line with Lua's own operators where the kinds are known, or the line as it was.
+  function M.line(line, known, calls)
+    if string_find(line, "--", 1, true) or not string_find(line, "[&|~%(]") then return line end
+    local head, rhs, cr = string_match(line, "^(%s*[%a_][%w_]*%s*=)%s*(.-)%s*(\r?)$")
+    if head == nil then head, rhs, cr = string_match(line, "^(%s*local%s+[%a_][%w_]*%s*=)%s*(.-)%s*(\r?)$") end
+    if head and string_sub(rhs, 1, 1) ~= "=" then
+      local text = rewritten(rhs, known, calls)
+      return text and (head .. " " .. text .. cr) or line
+    end
+    local indent, word, cond, cr2 = string_match(line, "^(%s*)(e?l?s?e?if)(.-)then%s*(\r?)$")
+    if word == "if" or word == "elseif" then
+      local text = rewritten(cond, known, calls)
+      return text and (indent .. word .. " " .. text .. " then" .. cr2) or line
+    end
+    return line
+  end
+
+  return M
+end)()
