@@ -3,6 +3,11 @@
 // protected call with a message handler, and turn a Lua error into the simulator's own message.
 #include "lua_host.h"
 
+#include <signal.h>
+#include <sys/time.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -25,8 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 // Memory a run may take before allocations fail with "not enough memory".
 constexpr std::size_t kMemoryLimit = 512u * 1024u * 1024u;
-// Lua instructions between two looks at the clock.
-constexpr int kHookCount = 100000;
 constexpr std::int64_t kNsPerSecond = 1000000000;
 
 }  // namespace
@@ -45,9 +48,11 @@ struct LuaHost::State {
   // Signals changed through the host's assignment path since the last take_changes.
   std::vector<int> changed;
   std::vector<unsigned char> dirty;
-  // Signals whose value lives in the global table itself, with the value last reported.
-  std::vector<int> direct;
-  std::vector<std::int64_t> direct_last;
+  // The run-time library's function reporting the changes of the signals whose value lives in
+  // the global table itself, and the table it fills.
+  int direct_changes = LUA_NOREF;
+  int direct_out = LUA_NOREF;
+  struct sigaction previous_alarm {};
 };
 
 namespace {
@@ -66,19 +71,41 @@ void* limited_alloc(void* ud, void* ptr, std::size_t old_size, std::size_t new_s
   return p;
 }
 
-// Once the deadline has passed the hook fires on every instruction, so that a program catching
-// the error with pcall cannot go on.
+// The run has no hook until its deadline: with any hook set, Lua looks at it before every
+// instruction, which would cost a good part of each step. A timer signal at the deadline sets
+// the hook (as Lua's own interpreter stops a script on an interrupt); from then on it fires on
+// every instruction, so that a program catching the error with pcall cannot go on.
 void deadline_hook(lua_State* L, lua_Debug*) {
   void* ud = nullptr;
   lua_getallocf(L, &ud);
   auto* s = static_cast<LuaHost::State*>(ud);
-  if (Clock::now() < s->deadline) return;
   lua_sethook(L, deadline_hook, LUA_MASKCOUNT, 1);
+  if (Clock::now() < s->deadline) return;
   luaL_where(L, 0);
   lua_pushfstring(L, "the run takes longer than %d s (--max-seconds) and is stopped",
                   s->max_seconds);
   lua_concat(L, 2);
   lua_error(L);
+}
+
+// The state whose run the timer signal stops; one run at a time in a process.
+std::atomic<lua_State*> g_timed_state{nullptr};
+static_assert(std::atomic<lua_State*>::is_always_lock_free);
+
+extern "C" void on_deadline_signal(int) {
+  lua_State* L = g_timed_state.load();
+  if (L != nullptr) {
+    lua_sethook(L, deadline_hook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKLINE | LUA_MASKCOUNT, 1);
+  }
+}
+
+// Sends SIGALRM at the deadline (or cancels it, for a zero time).
+void arm_deadline(std::chrono::microseconds left) {
+  itimerval timer{};
+  const auto us = std::max<std::int64_t>(left.count(), left.count() > 0 ? 1 : 0);
+  timer.it_value.tv_sec = static_cast<time_t>(us / 1000000);
+  timer.it_value.tv_usec = static_cast<suseconds_t>(us % 1000000);
+  setitimer(ITIMER_REAL, &timer, nullptr);
 }
 
 std::string pop_message(lua_State* L) {
@@ -376,7 +403,13 @@ LuaHost::LuaHost(int max_seconds) : s_(std::make_unique<State>()) {
 }
 
 LuaHost::~LuaHost() {
-  if (s_->L != nullptr) lua_close(s_->L);
+  if (s_->L == nullptr) return;
+  if (g_timed_state.load() == s_->L) {
+    arm_deadline(std::chrono::microseconds(0));
+    g_timed_state.store(nullptr);
+    sigaction(SIGALRM, &s_->previous_alarm, nullptr);
+  }
+  lua_close(s_->L);
 }
 
 bool LuaHost::open(std::string& error) {
@@ -386,7 +419,12 @@ bool LuaHost::open(std::string& error) {
     return false;
   }
   s_->L = L;
-  lua_sethook(L, deadline_hook, LUA_MASKCOUNT, kHookCount);
+  struct sigaction action {};
+  action.sa_handler = on_deadline_signal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGALRM, &action, &s_->previous_alarm);
+  g_timed_state.store(L);
+  arm_deadline(std::chrono::duration_cast<std::chrono::microseconds>(s_->deadline - Clock::now()));
   lua_pushcfunction(L, open_runtime);
   if (lua_pcall(L, 0, 1, 0) != LUA_OK) {
     error = "LumoSim run-time library: " + pop_message(L);
@@ -482,15 +520,13 @@ bool LuaHost::init(std::int64_t delta_ns, std::int64_t time_ns, std::string& err
   if (!protected_call(*s_, 2, 0, error)) return false;
   if (!call_runtime(*s_, "start", error)) return false;
   lua_rawgeti(L, LUA_REGISTRYINDEX, s_->runtime);
-  lua_getfield(L, -1, "direct");
-  const lua_Integer n = luaL_len(L, -1);
-  for (lua_Integer i = 1; i <= n; ++i) {
-    lua_rawgeti(L, -1, i);
-    s_->direct.push_back(static_cast<int>(lua_tointeger(L, -1)));
-    lua_pop(L, 1);
-  }
-  lua_pop(L, 2);
-  s_->direct_last.assign(s_->direct.size(), 0);
+  lua_getfield(L, -1, "direct_changes");
+  lua_remove(L, -2);
+  lua_newtable(L);
+  lua_pushvalue(L, -1);
+  s_->direct_out = luaL_ref(L, LUA_REGISTRYINDEX);
+  if (!protected_call(*s_, 1, 1, error)) return false;
+  s_->direct_changes = luaL_ref(L, LUA_REGISTRYINDEX);
   return true;
 }
 
@@ -568,17 +604,20 @@ void LuaHost::take_fast_changes(std::vector<Change>& out) {
   }
   lua_pop(L, 1);
   s_->changed.clear();
-  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->env);
-  for (std::size_t k = 0; k < s_->direct.size(); ++k) {
-    lua_rawgeti(L, -2, s_->direct[k]);
-    lua_rawget(L, -2);
-    const std::int64_t v = value_of(L, -1);
-    lua_pop(L, 1);
-    if (v == s_->direct_last[k]) continue;
-    s_->direct_last[k] = v;
-    out.push_back({s_->direct[k] - 1, v});
+  lua_pop(L, 1);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->direct_changes);
+  std::string error;
+  if (!protected_call(*s_, 0, 1, error)) return;
+  const lua_Integer n = lua_tointeger(L, -1);
+  lua_pop(L, 1);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->direct_out);
+  for (lua_Integer i = 1; i <= n; ++i) {
+    lua_rawgeti(L, -1, 2 * i - 1);
+    lua_rawgeti(L, -2, 2 * i);
+    out.push_back({static_cast<int>(lua_tointeger(L, -2)) - 1, value_of(L, -1)});
+    lua_pop(L, 2);
   }
-  lua_pop(L, 2);
+  lua_pop(L, 1);
 }
 
 }  // namespace sim

@@ -534,6 +534,44 @@ function R.take_changes(out)
   return n
 end
 
+-- The trace's look at the signals whose value lives in env itself: functions written once the
+-- signals are known, one line per signal, that put index/value pairs of the signals changed
+-- since their last call into `out` (in the first call, every signal). Each function holds at
+-- most SIGNALS_PER_LOOK signals, their last values in its own upvalues: within Lua's limits on
+-- locals and on the constants an instruction can name, this is the fastest form.
+local SIGNALS_PER_LOOK = 120
+
+local function look_function(from, to, out)
+  local lasts = {}
+  for k = 1, to - from + 1 do lasts[k] = "l" .. k end
+  local lines = { "local e, out = ...", "local " .. table_concat(lasts, ", "),
+    "return function(n)", "local v" }
+  for k = 1, to - from + 1 do
+    local index = direct[from + k - 1]
+    lines[#lines + 1] = string_format(
+      'v = e["%s"] if v ~= l%d then l%d = v out[n + 1] = %d out[n + 2] = v n = n + 2 end',
+      names[index], k, k, index)
+  end
+  lines[#lines + 1] = "return n"
+  lines[#lines + 1] = "end"
+  return load(table_concat(lines, "\n"), "=LumoSim trace", "t")(env, out)
+end
+
+-- Returns a function that fills out and returns the number of pairs.
+function R.direct_changes(out)
+  local looks = {}
+  for from = 1, #direct, SIGNALS_PER_LOOK do
+    local to = from + SIGNALS_PER_LOOK - 1
+    if to > #direct then to = #direct end
+    looks[#looks + 1] = look_function(from, to, out)
+  end
+  return function()
+    local n = 0
+    for i = 1, #looks do n = looks[i](n) end
+    return n // 2
+  end
+end
+
 function R.signal_list()
   local out = {}
   for i, d in ipairs(list) do out[i] = { name = d.name, width = d.width, kind = d.kind } end
