@@ -6,8 +6,8 @@
 --   int( e ), uint( e ), ...   of an integer e               ->  e reduced by + and &
 --
 -- Each is the value the call or metamethod gives, so nothing changes but the speed. A name is
--- known when its `signal( "name", TYPE, ... )` line is in a text and no text of the chunk binds
--- it as a local, a parameter or a loop variable; a BIT, TIMER or COUNTER is a Boolean, every
+-- known when its `signal( "name", TYPE, ... )` line is in a text and the text does not bind it
+-- as a function, a local, a parameter or a loop variable; a BIT, TIMER or COUNTER is a Boolean, every
 -- other signal an integer. Comparisons and `not` give Booleans; integer literals, + - * and the
 -- bit operators of integers, `__div` and `__mod` give integers. A line that this reading does
 -- not understand (strings, comments, tables, a statement over several lines) stays as it is.
@@ -193,7 +193,7 @@ local logic = (function()
     local function note(list)
       for id in string_gmatch(list, "[%a_][%w_]*") do bound[id] = true end
     end
-    for list in string_gmatch(text, "%f[%w_]local%s+function%s+([%a_][%w_]*)") do note(list) end
+    for list in string_gmatch(text, "%f[%w_]function%s+([%a_][%w_]*)") do note(list) end
     for list in string_gmatch(text, "%f[%w_]local%s+([%a_][%w_%s,]*)") do note(list) end
     for list in string_gmatch(text, "%f[%w_]function[%s%w_%.:]*%(([^%)]*)%)") do note(list) end
     for list in string_gmatch(text, "%f[%w_]for%s+([%a_][%w_%s,]*)[=i]") do note(list) end

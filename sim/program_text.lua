@@ -245,25 +245,40 @@ local function kept_functions(text)
   return kept
 end
 
+-- Whether the expression of line n goes on in the next line that holds code (which begins with
+-- an operator); such a line is not read as one whole expression.
+local function continued(source, n)
+  for k = n + 1, #source do
+    local t = source[k]
+    if not string_find(t, "^%s*\r?$") and not string_find(t, "^%s*%-%-") then
+      return string_find(t, "^%s*[%+%-%*/%%%^&|~<>=%.%(%[,]") ~= nil or
+        string_find(t, "^%s*and%f[^%w_]") ~= nil or string_find(t, "^%s*or%f[^%w_]") ~= nil
+    end
+  end
+  return false
+end
+
 -- Prepares a chunk before it is loaded and returns its text: notes every line of the form
 -- `   NAME.FIELD = ...` (the field's target, and for MODE and POL the word written there, which
 -- decides a timer's level before its first step), the assignment forms of every name, and
 -- reads the step functions' assignments through their constructors (above).
 function R.prepare(text, chunkname, program)
-  local lines, out = {}, {}
-  local n = 0
+  local source, lines, out = {}, {}, {}
   local in_step = false
-  for line in string_gmatch(text, "[^\n]+") do note_declaration(line) end
+  for line in string_gmatch(text .. "\n", "([^\n]*)\n") do
+    source[#source + 1] = line
+    note_declaration(line)
+  end
   local calls = kept_functions(text)
   local known = logic.known_names(text, kinds)
-  for line in string_gmatch(text .. "\n", "([^\n]*)\n") do
-    n = n + 1
+  for n, line in ipairs(source) do
+    local whole = not continued(source, n)
     if program then line = integer_operators(line) end
     if string_find(line, "^function%s+simulate%s*%(") or string_find(line, "^function%s+stimulate%s*%(") then
       in_step = true
     elseif string_find(line, "^end") then
       in_step = false
-    elseif in_step then
+    elseif in_step and whole then
       line = through_constructor(line)
     end
     note_assignments(line)
@@ -274,7 +289,8 @@ function R.prepare(text, chunkname, program)
       field_words[name] = f
       f[field] = string_match(rest, "^%s*([%a_][%w_]*)%s*\r?$") or true
     end
-    out[n] = logic.line(fold_constants(line, calls), known, calls)
+    line = fold_constants(line, calls)
+    out[n] = whole and logic.line(line, known, calls) or line
   end
   field_lines[chunkname] = lines
   return table_concat(out, "\n")

@@ -31,6 +31,8 @@ const std::map<std::string, Model>& models() {
       {"w", [](const Inputs& i) { return !i.a && i.b; }},
       {"c", [](const Inputs& i) { return i.n >= 1000; }},
       {"e", [](const Inputs& i) { return i.n == 7; }},
+      // An expression that goes on in the next line: a | ( b & c ).
+      {"ml", [](const Inputs& i) { return i.a || (i.b && i.n >= 1000); }},
       {"i16", [](const Inputs& i) { return s16(i.n * 300); }},
       {"i8", [](const Inputs& i) { return static_cast<std::int8_t>(i.n * 3); }},
       {"u16", [](const Inputs& i) { return static_cast<std::uint16_t>(-i.n); }},

@@ -38,6 +38,7 @@ function init( delta, time )
    signal( "e", BIT, OUTPUT )
    signal( "bb", BIT, OUTPUT )
    signal( "bs", BIT, OUTPUT )
+   signal( "ml", BIT, OUTPUT )
 
    -- Internal variables:
 
@@ -72,6 +73,7 @@ function init( delta, time )
    e = bit( 0 )
    bb = bit( 0 )
    bs = bit( 0 )
+   ml = bit( 0 )
    n = int( 65535 )
    i16 = int( 0 )
    i8 = sint( 0 )
@@ -119,6 +121,8 @@ function simulate()
    w = bit( ~a & b )
    c = bit( n >= int( 1000 ) )
    e = bit( n == int( 7 ) )
+   ml = a | b
+      & c
    i16 = int( n * int( 300 ) )
    i8 = sint( n * sint( 3 ) )
    u16 = uint( int( 0 ) - n )
