@@ -421,6 +421,7 @@ bool LuaHost::open(std::string& error) {
   s_->L = L;
   struct sigaction action {};
   action.sa_handler = on_deadline_signal;
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   sigaction(SIGALRM, &action, &s_->previous_alarm);
   g_timed_state.store(L);
