@@ -7,13 +7,14 @@
 --
 -- Each is the value the call or metamethod gives, so nothing changes but the speed. A name is
 -- known when its `signal( "name", TYPE, ... )` line is in a text and the text does not bind it
--- as a function, a local, a parameter or a loop variable; a BIT, TIMER or COUNTER is a Boolean, every
--- other signal an integer. Comparisons and `not` give Booleans; integer literals, + - * and the
+-- as a function, a local, a parameter or a loop variable; a BIT, TIMER or COUNTER is a Boolean,
+-- every other signal an integer. Comparisons and `not` give Booleans; integer literals, + - * and the
 -- bit operators of integers, `__div` and `__mod` give integers. A line that this reading does
 -- not understand (strings, comments, tables, a statement over several lines) stays as it is.
 -- It is compiled into the same chunk, after runtime.lua, whose locals it uses.
 
-local logic = (function()
+local logic = {}
+do
   local BOOL, INT = "bool", "int"
 
   local KIND_OF_WORD = { BIT = BOOL, TIMER = BOOL, COUNTER = BOOL, INT = INT, SINT = INT,
@@ -68,123 +69,125 @@ local logic = (function()
     return out
   end
 
-  -- Parses the tokens as one expression; returns its text and its kind (BOOL, INT or nil).
-  local function parse(tokens, known, calls)
-    local pos = 1
-    local expression
+  -- The parser's state: the tokens, the position, the known names and the kept functions.
+  local expression
 
-    local function peek() return tokens[pos] end
-    local function take() pos = pos + 1; return tokens[pos - 1] end
+  local function peek(p) return p.tokens[p.pos] end
+  local function take(p) p.pos = p.pos + 1; return p.tokens[p.pos - 1] end
 
-    local function call(name, args, kinds)
-      local c = calls[name]
-      if c == "bit" and #args == 1 and kinds[1] == BOOL then return args[1], BOOL end
-      if c and c ~= "bit" and c ~= "integer" and kinds[1] == INT then
-        if c ~= "bit_array" and #args == 1 then return reduced(c, args[1], 64), INT end
-        local width = #args == 1 and 64 or (#args == 2 and tointeger(tonumber(args[2])))
-        if c == "bit_array" and width and width >= 1 and width <= 64 then
-          return reduced(c, args[1], width), INT
-        end
-      end
-      local text = name .. "( " .. table_concat(args, ", ") .. " )"
-      if c == "bit" then return text, BOOL end
-      if c then return text, INT end
-      if known[name] == INT and #args == 1 then return text, BOOL end  -- a bit select
-      return text, nil
-    end
-
-    local function arguments()
-      local args, kinds = {}, {}
-      if peek() == ")" then take(); return args, kinds end
-      while true do
-        local text, kind = expression(0)
-        if text == nil then return nil end
-        args[#args + 1], kinds[#kinds + 1] = text, kind
-        local t = take()
-        if t == ")" then return args, kinds end
-        if t ~= "," then return nil end
+  -- A call of `name` with the parsed arguments: a constructor of a value of its own kind is the
+  -- value, a reduction of an integer is written with + and &.
+  local function call(p, name, args, kinds)
+    local c = p.calls[name]
+    if c == "bit" and #args == 1 and kinds[1] == BOOL then return args[1], BOOL end
+    if c and c ~= "bit" and c ~= "integer" and kinds[1] == INT then
+      if c ~= "bit_array" and #args == 1 then return reduced(c, args[1], 64), INT end
+      local width = #args == 1 and 64 or (#args == 2 and tointeger(tonumber(args[2])))
+      if c == "bit_array" and width and width >= 1 and width <= 64 then
+        return reduced(c, args[1], width), INT
       end
     end
-
-    local function primary()
-      local t = take()
-      if t == nil then return nil end
-      if t == "(" then
-        local text, kind = expression(0)
-        if text == nil or take() ~= ")" then return nil end
-        return "( " .. text .. " )", kind
-      end
-      if t == "true" or t == "false" then return t, BOOL end
-      if string_find(t, "^%d") then
-        return t, math_type(tonumber(t)) == "integer" and INT or nil
-      end
-      if not string_find(t, "^[%a_]") or KEYWORDS[t] then return nil end
-      if peek() == "(" then
-        take()
-        local args, kinds = arguments()
-        if args == nil then return nil end
-        return call(t, args, kinds)
-      end
-      if peek() == "." then
-        take()
-        local field = take()
-        if field == nil or not string_find(field, "^[%a_]") then return nil end
-        if peek() ~= "(" then return t .. "." .. field, nil end
-        take()
-        local args = arguments()
-        if args == nil then return nil end
-        return t .. "." .. field .. "( " .. table_concat(args, ", ") .. " )", nil
-      end
-      return t, known[t]
-    end
-
-    local function unary()
-      local t = peek()
-      if t == "not" or t == "-" or t == "~" or t == "#" then
-        take()
-        local text, kind = expression(UNARY_PRIORITY)
-        if text == nil then return nil end
-        if t == "not" then return "( not " .. text .. " )", BOOL end
-        if t == "~" and kind == BOOL then return "( not " .. text .. " )", BOOL end
-        return "( " .. t .. " " .. text .. " )", (t ~= "#" and kind == INT) and INT or nil
-      end
-      return primary()
-    end
-
-    local function binary(op, a, ka, b, kb)
-      if ONE_BIT[op] and ka == BOOL and kb == BOOL then
-        return "( " .. a .. " " .. ONE_BIT[op] .. " " .. b .. " )", BOOL
-      end
-      local kind
-      if COMPARISON[op] then kind = BOOL
-      elseif (op == "and" or op == "or") and ka == BOOL and kb == BOOL then kind = BOOL
-      elseif ARITHMETIC[op] and ka == INT and kb == INT then kind = INT end
-      return "( " .. a .. " " .. op .. " " .. b .. " )", kind
-    end
-
-    expression = function(limit)
-      local text, kind = unary()
-      if text == nil then return nil end
-      while true do
-        local op = peek()
-        local prio = BINARY[op]
-        if prio == nil or prio[1] <= limit then return text, kind end
-        take()
-        local rhs, rkind = expression(prio[2])
-        if rhs == nil then return nil end
-        text, kind = binary(op, text, kind, rhs, rkind)
-      end
-    end
-
-    local text, kind = expression(0)
-    if text == nil or pos <= #tokens then return nil end
-    return text, kind
+    local text = name .. "( " .. table_concat(args, ", ") .. " )"
+    if c == "bit" then return text, BOOL end
+    if c then return text, INT end
+    if p.known[name] == INT and #args == 1 then return text, BOOL end  -- a bit select
+    return text, nil
   end
 
+  -- The arguments after a "(", up to its ")".
+  local function arguments(p)
+    local args, kinds = {}, {}
+    if peek(p) == ")" then take(p); return args, kinds end
+    while true do
+      local text, kind = expression(p, 0)
+      if text == nil then return nil end
+      args[#args + 1], kinds[#kinds + 1] = text, kind
+      local t = take(p)
+      if t == ")" then return args, kinds end
+      if t ~= "," then return nil end
+    end
+  end
+
+  -- name | name( args ) | name.field | name.field( args )
+  local function named(p, name)
+    if peek(p) == "(" then
+      take(p)
+      local args, kinds = arguments(p)
+      if args == nil then return nil end
+      return call(p, name, args, kinds)
+    end
+    if peek(p) ~= "." then return name, p.known[name] end
+    take(p)
+    local field = take(p)
+    if field == nil or not string_find(field, "^[%a_]") then return nil end
+    if peek(p) ~= "(" then return name .. "." .. field, nil end
+    take(p)
+    local args = arguments(p)
+    if args == nil then return nil end
+    return name .. "." .. field .. "( " .. table_concat(args, ", ") .. " )", nil
+  end
+
+  -- ( expression ) | true | false | number | named
+  local function primary(p)
+    local t = take(p)
+    if t == nil then return nil end
+    if t == "(" then
+      local text, kind = expression(p, 0)
+      if text == nil or take(p) ~= ")" then return nil end
+      return "( " .. text .. " )", kind
+    end
+    if t == "true" or t == "false" then return t, BOOL end
+    if string_find(t, "^%d") then return t, math_type(tonumber(t)) == "integer" and INT or nil end
+    if not string_find(t, "^[%a_]") or KEYWORDS[t] then return nil end
+    return named(p, t)
+  end
+
+  -- unary-operator expression | primary
+  local function unary(p)
+    local t = peek(p)
+    if t ~= "not" and t ~= "-" and t ~= "~" and t ~= "#" then return primary(p) end
+    take(p)
+    local text, kind = expression(p, UNARY_PRIORITY)
+    if text == nil then return nil end
+    if t == "not" or (t == "~" and kind == BOOL) then return "( not " .. text .. " )", BOOL end
+    return "( " .. t .. " " .. text .. " )", (t ~= "#" and kind == INT) and INT or nil
+  end
+
+  local function binary(op, a, ka, b, kb)
+    if ONE_BIT[op] and ka == BOOL and kb == BOOL then
+      return "( " .. a .. " " .. ONE_BIT[op] .. " " .. b .. " )", BOOL
+    end
+    local kind
+    if COMPARISON[op] then kind = BOOL
+    elseif (op == "and" or op == "or") and ka == BOOL and kb == BOOL then kind = BOOL
+    elseif ARITHMETIC[op] and ka == INT and kb == INT then kind = INT end
+    return "( " .. a .. " " .. op .. " " .. b .. " )", kind
+  end
+
+  -- unary { binary-operator expression }, with the operators' priorities above `limit`;
+  -- returns the text and the kind (BOOL, INT or nil), or nil when the tokens are no expression.
+  expression = function(p, limit)
+    local text, kind = unary(p)
+    if text == nil then return nil end
+    while true do
+      local op = peek(p)
+      local prio = BINARY[op]
+      if prio == nil or prio[1] <= limit then return text, kind end
+      take(p)
+      local rhs, rkind = expression(p, prio[2])
+      if rhs == nil then return nil end
+      text, kind = binary(op, text, kind, rhs, rkind)
+    end
+  end
+
+  -- The text of one whole expression, rewritten, or nil.
   local function rewritten(text, known, calls)
     local tokens = tokens_of(text)
     if tokens == nil or #tokens == 0 then return nil end
-    return (parse(tokens, known, calls))
+    local p = { tokens = tokens, pos = 1, known = known, calls = calls }
+    local out = expression(p, 0)
+    if out == nil or p.pos <= #tokens then return nil end
+    return out
   end
 
   -- The names a text binds itself: locals, parameters, loop variables.
@@ -200,12 +203,11 @@ local logic = (function()
     return bound
   end
 
-  local M = {}
-  M.kind_of_word = KIND_OF_WORD
+  logic.kind_of_word = KIND_OF_WORD
 
   -- The known names of one text: `kinds` (name -> BOOL or INT from its declaration) less the
   -- names the text binds.
-  function M.known_names(text, kinds)
+  function logic.known_names(text, kinds)
     local bound = bound_names(text)
     local known = {}
     for name, kind in pairs(kinds) do
@@ -215,7 +217,7 @@ local logic = (function()
   end
 
   -- The line with Lua's own operators where the kinds are known, or the line as it was.
-  function M.line(line, known, calls)
+  function logic.line(line, known, calls)
     if string_find(line, "--", 1, true) or not string_find(line, "[&|~%(]") then return line end
     local head, rhs, cr = string_match(line, "^(%s*[%a_][%w_]*%s*=)%s*(.-)%s*(\r?)$")
     if head == nil then head, rhs, cr = string_match(line, "^(%s*local%s+[%a_][%w_]*%s*=)%s*(.-)%s*(\r?)$") end
@@ -230,6 +232,4 @@ local logic = (function()
     end
     return line
   end
-
-  return M
-end)()
+end
