@@ -30,6 +30,7 @@ do
     ["^"] = { 14, 13 },
   }
   local UNARY_PRIORITY = 12
+  local MAX_DEPTH = 100
   local COMPARISON = { ["<"] = true, [">"] = true, ["<="] = true, [">="] = true, ["~="] = true,
     ["=="] = true }
   local ARITHMETIC = { ["+"] = true, ["-"] = true, ["*"] = true, ["//"] = true, ["%"] = true,
@@ -127,13 +128,15 @@ do
     return name .. "." .. field .. "( " .. table_concat(args, ", ") .. " )", nil
   end
 
-  -- ( expression ) | true | false | number | named
+  -- ( expression ) | true | false | number | named. An operation in parentheses is written in
+  -- parentheses already.
   local function primary(p)
     local t = take(p)
     if t == nil then return nil end
     if t == "(" then
-      local text, kind = expression(p, 0)
+      local text, kind, chain = expression(p, 0)
       if text == nil or take(p) ~= ")" then return nil end
+      if chain then return text, kind, chain end
       return "( " .. text .. " )", kind
     end
     if t == "true" or t == "false" then return t, BOOL end
@@ -142,6 +145,8 @@ do
     return named(p, t)
   end
 
+  local NO_CHAIN = { op = false }
+
   -- unary-operator expression | primary
   local function unary(p)
     local t = peek(p)
@@ -149,35 +154,54 @@ do
     take(p)
     local text, kind = expression(p, UNARY_PRIORITY)
     if text == nil then return nil end
-    if t == "not" or (t == "~" and kind == BOOL) then return "( not " .. text .. " )", BOOL end
-    return "( " .. t .. " " .. text .. " )", (t ~= "#" and kind == INT) and INT or nil
+    if t == "not" or (t == "~" and kind == BOOL) then
+      return "( not " .. text .. " )", BOOL, NO_CHAIN
+    end
+    return "( " .. t .. " " .. text .. " )", (t ~= "#" and kind == INT) and INT or nil, NO_CHAIN
   end
 
-  local function binary(op, a, ka, b, kb)
-    if ONE_BIT[op] and ka == BOOL and kb == BOOL then
-      return "( " .. a .. " " .. ONE_BIT[op] .. " " .. b .. " )", BOOL
-    end
+  -- One operation, in parentheses. `chain` is the left operand's operation: a left-associative
+  -- operator applied again joins it inside the same parentheses (a long chain stays flat).
+  local function binary(op, a, ka, chain, b, kb)
+    local written = op
     local kind
-    if COMPARISON[op] then kind = BOOL
+    if ONE_BIT[op] and ka == BOOL and kb == BOOL then
+      written, kind = ONE_BIT[op], BOOL
+    elseif COMPARISON[op] then kind = BOOL
     elseif (op == "and" or op == "or") and ka == BOOL and kb == BOOL then kind = BOOL
     elseif ARITHMETIC[op] and ka == INT and kb == INT then kind = INT end
-    return "( " .. a .. " " .. op .. " " .. b .. " )", kind
+    local inner = a .. " " .. written .. " " .. b
+    if chain and chain.op == written and op ~= ".." and op ~= "^" then
+      inner = chain.inner .. " " .. written .. " " .. b
+    end
+    return "( " .. inner .. " )", kind, { op = written, inner = inner }
   end
 
   -- unary { binary-operator expression }, with the operators' priorities above `limit`;
-  -- returns the text and the kind (BOOL, INT or nil), or nil when the tokens are no expression.
+  -- returns the text, the kind (BOOL, INT or nil) and the operation written outermost (or nil
+  -- for an operand), or nil when the tokens are no expression.
   expression = function(p, limit)
-    local text, kind = unary(p)
+    local text, kind, chain = unary(p)
     if text == nil then return nil end
     while true do
       local op = peek(p)
       local prio = BINARY[op]
-      if prio == nil or prio[1] <= limit then return text, kind end
+      if prio == nil or prio[1] <= limit then return text, kind, chain end
       take(p)
       local rhs, rkind = expression(p, prio[2])
       if rhs == nil then return nil end
-      text, kind = binary(op, text, kind, rhs, rkind)
+      text, kind, chain = binary(op, text, kind, chain, rhs, rkind)
     end
+  end
+
+  -- The deepest nesting of parentheses in a text.
+  local function depth_of(text)
+    local depth, deepest = 0, 0
+    for c in string_gmatch(text, "[%(%)]") do
+      depth = depth + (c == "(" and 1 or -1)
+      if depth > deepest then deepest = depth end
+    end
+    return deepest
   end
 
   -- The text of one whole expression, rewritten, or nil.
@@ -187,6 +211,9 @@ do
     local p = { tokens = tokens, pos = 1, known = known, calls = calls }
     local out = expression(p, 0)
     if out == nil or p.pos <= #tokens then return nil end
+    -- Lua's parser takes about 200 levels; a text nested deeper than it was stays as it is.
+    local deepest = depth_of(out)
+    if deepest > MAX_DEPTH and deepest > depth_of(text) then return nil end
     return out
   end
 

@@ -52,6 +52,8 @@ const std::map<std::string, Model>& models() {
       {"nm", [](const Inputs& i) { return s16(-i.n % 7); }},
       // A parameter named like the bit b holds a number: b ~ a is the number's bitwise XOR.
       {"gx", [](const Inputs& i) { return s16(i.n ^ (i.a ? 1 : 0)); }},
+      // n + 1 - 1 + 1 - ... : 300 operations of two operators alternating in one line.
+      {"lc", [](const Inputs& i) { return s16(i.n); }},
   };
   return m;
 }

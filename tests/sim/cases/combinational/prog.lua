@@ -57,6 +57,7 @@ function init( delta, time )
    signal( "nd", INT, INTERN )
    signal( "nm", INT, INTERN )
    signal( "gx", INT, INTERN )
+   signal( "lc", INT, INTERN )
    signal( "ba", BIT_VECTOR, 4, INTERN )
 
    -- Alias variables:
@@ -89,6 +90,7 @@ function init( delta, time )
    nd = int( 0 )
    nm = int( 0 )
    gx = int( 0 )
+   lc = int( 0 )
    ba = bit_array( 0, 4 )
 end
 
@@ -144,5 +146,6 @@ function simulate()
    nd = int( ( n / int( 7 ) ) * int( 7 ) )
    nm = int( ( int( 0 ) - n ) % int( 7 ) )
    gx = int( g( n ) )
+   lc = int( n + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) )
 end
 
