@@ -218,7 +218,7 @@ do
   end
 
   -- The names a text binds itself: locals, parameters, loop variables.
-  local function bound_names(text)
+  function logic.bound_names(text)
     local bound = {}
     local function note(list)
       for id in string_gmatch(list, "[%a_][%w_]*") do bound[id] = true end
@@ -235,7 +235,7 @@ do
   -- The known names of one text: `kinds` (name -> BOOL or INT from its declaration) less the
   -- names the text binds.
   function logic.known_names(text, kinds)
-    local bound = bound_names(text)
+    local bound = logic.bound_names(text)
     local known = {}
     for name, kind in pairs(kinds) do
       if not bound[name] then known[name] = kind end

@@ -209,7 +209,7 @@ local function literal_text(v)
 end
 
 local function folded_call(name, args)
-  local value, width = string_match(args, "^%(%s*(%-?%s*[%w]+)%s*,?%s*(%d*)%s*%)$")
+  local value, width = string_match(args, "^%(%s*(%-?%s*%d%w*)%s*,?%s*(%d*)%s*%)$")
   local v = value and tointeger(tonumber((string_gsub(value, "%s", ""))))
   if v == nil or v == math_mininteger then return nil end
   if name == "bit_array" then
@@ -221,8 +221,10 @@ local function folded_call(name, args)
 end
 
 local function fold_constants(line, folded)
-  if not string_find(line, "(", 1, true) or string_find(line, "[\"'%[]") then return line end
-  return (string_gsub(line, "%f[%w_]([%a_][%w_]*)%s*(%(%s*%-?%s*%w+%s*,?%s*%d*%s*%))", function(name, args)
+  if not string_find(line, "%(%s*%-?%s*%d%w*%s*[,%)]") or string_find(line, "[\"'%[]") then
+    return line
+  end
+  return (string_gsub(line, "%f[%w_]([%a_][%w_]*)%s*(%(%s*%-?%s*%d%w*%s*,?%s*%d*%s*%))", function(name, args)
     if not FOLDED[name] or not folded[name] then return nil end
     return folded_call(name, args)
   end))
@@ -234,13 +236,11 @@ local RESULTS = { bit = "bit", int = "int", sint = "sint", uint = "uint", usint 
   dint = "dint", bit_array = "bit_array", __div = "integer", __mod = "integer" }
 
 local function kept_functions(text)
+  local taken = logic.bound_names(text)
+  for name in string_gmatch(text, "([%a_][%w_]*)%s*=[^=]") do taken[name] = true end
   local kept = {}
   for name, result in pairs(RESULTS) do
-    local pattern = "%f[%w_]" .. name .. "%f[^%w_]"
-    if not string_find(text, pattern .. "%s*=[^=]") and not string_find(text, "local%s+[%w_%s,]*" .. pattern)
-        and not string_find(text, "function%s+" .. pattern) then
-      kept[name] = result
-    end
+    if not taken[name] then kept[name] = result end
   end
   return kept
 end
