@@ -99,12 +99,19 @@ extern "C" void on_deadline_signal(int) {
   }
 }
 
-// Sends SIGALRM at the deadline (or cancels it, for a zero time).
+constexpr std::int64_t kMicrosecondsPerSecond = 1000000;
+
+// Sends SIGALRM after `left` (at once when the deadline has passed already).
 void arm_deadline(std::chrono::microseconds left) {
   itimerval timer{};
-  const auto us = std::max<std::int64_t>(left.count(), left.count() > 0 ? 1 : 0);
-  timer.it_value.tv_sec = static_cast<time_t>(us / 1000000);
-  timer.it_value.tv_usec = static_cast<suseconds_t>(us % 1000000);
+  const std::int64_t us = std::max<std::int64_t>(left.count(), 1);
+  timer.it_value.tv_sec = static_cast<time_t>(us / kMicrosecondsPerSecond);
+  timer.it_value.tv_usec = static_cast<suseconds_t>(us % kMicrosecondsPerSecond);
+  setitimer(ITIMER_REAL, &timer, nullptr);
+}
+
+void cancel_deadline() {
+  itimerval timer{};
   setitimer(ITIMER_REAL, &timer, nullptr);
 }
 
@@ -405,7 +412,7 @@ LuaHost::LuaHost(int max_seconds) : s_(std::make_unique<State>()) {
 LuaHost::~LuaHost() {
   if (s_->L == nullptr) return;
   if (g_timed_state.load() == s_->L) {
-    arm_deadline(std::chrono::microseconds(0));
+    cancel_deadline();
     g_timed_state.store(nullptr);
     sigaction(SIGALRM, &s_->previous_alarm, nullptr);
   }
