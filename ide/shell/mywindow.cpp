@@ -209,7 +209,7 @@ void mywindow::showVersionSlot()
 // close question runs first, and Cancel keeps the window with everything in it.
 void mywindow::closeEvent(QCloseEvent *event)
 {
-    if (!endRunBeforeClose()) {
+    if (!endRunBeforeClose() || !endProgrammingBeforeClose()) {
         event->ignore();
         return;
     }

@@ -71,6 +71,8 @@ public:
     bool isProgramming() const;
     int plcGroup() const { return m_plcGroup; }
     DiagLog &diagLog() { return m_diagLog; }
+    // Opens the diagnostic log (appending, with its header); false when it cannot be written.
+    bool openDiagLog(const QString &path);
     CodeEditor *currentPage() const { return m_currentEditor; }
     Searcher *searcher() const { return m_searcher; }
 
@@ -254,6 +256,8 @@ private:
     void programDialogDone(bool ok);
     void programEnd(int code, bool endLog);
     void logP(const QString &text);
+    // Before closing: true when no programming goes, or the user ends it.
+    bool endProgrammingBeforeClose();
 
     Ui::MainWindow *ui;
     Dialogs &m_dialogs;

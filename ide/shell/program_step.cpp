@@ -38,6 +38,15 @@ const QString dialogTool = QStringLiteral("LumoProgrammer"); // the programming 
 
 bool mywindow::isProgramming() const { return m_progStage != ProgramStage::Idle; }
 
+#ifndef VANTIX_GUI_VERSION
+#define VANTIX_GUI_VERSION "5.0"
+#endif
+
+bool mywindow::openDiagLog(const QString &path)
+{
+    return m_diagLog.open(path, QStringLiteral(VANTIX_GUI_VERSION));
+}
+
 void mywindow::logP(const QString &text) { m_diagLog.write('P', text); }
 
 QTreeWidgetItem *mywindow::programItem() const
@@ -402,6 +411,25 @@ void mywindow::programDialogDone(bool ok)
                                      : tr("Die Steuerung wurde nicht programmiert!"));
     }
     programEnd(ok ? 0 : -1, true);
+}
+
+bool mywindow::endProgrammingBeforeClose()
+{
+    if (!isProgramming())
+        return true;
+    const auto answer = m_dialogs.question(
+        this, tr("Steuerung programmieren"),
+        tr("Die Programmierung läuft noch.\n\nSoll sie abgebrochen und das Programm beendet werden?"),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return false;
+    // Ended here and now: the window may go right after.
+    delete m_progRunner;
+    m_progRunner = nullptr;
+    appendOutput("--- " + tr("Programm abgebrochen!") + " ---");
+    m_programmedPath.clear();
+    programEnd(-1, true);
+    return true;
 }
 
 void mywindow::programEnd(int code, bool endLog)

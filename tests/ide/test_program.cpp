@@ -120,7 +120,7 @@ private slots:
     void init()
     {
         f = std::make_unique<IdeFixture>();
-        QVERIFY(f->window->diagLog().open(f->path("diag.log"), QStringLiteral("test")));
+        QVERIFY(f->window->openDiagLog(f->path("diag.log")));
     }
     void cleanup()
     {
@@ -376,10 +376,22 @@ private slots:
         QVERIFY(done.isEmpty());
         QVERIFY(!output().contains("Starte Compiler"));
         QCOMPARE(output().count("LUMOP: programming"), 2);
+        // Closing the window asks first; Yes ends the dialog at once.
+        const QString question = "Steuerung programmieren | Die Programmierung läuft noch.\n\n"
+                                 "Soll sie abgebrochen und das Programm beendet werden?";
+        f->dialogs.answer(QMessageBox::No);
+        QVERIFY(!f->window->close());
+        QCOMPARE(f->dialogs.questions, QStringList{question});
+        QVERIFY(done.isEmpty());
+        f->dialogs.answer(QMessageBox::Yes);
         QElapsedTimer clock;
         clock.start();
-        f.reset();  // closing the window ends the dialog
+        QVERIFY(f->window->close());
         QVERIFY(clock.elapsed() < 10000);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.first().at(1).toInt(), -1);
+        QVERIFY(output().contains("--- Programm abgebrochen! ---"));
+        QVERIFY(f->window->devices().isEmpty());  // the project was closed after the run
     }
 
     // "Steuerung programmieren" in the process tree: the icon turns yellow at once, unsaved
