@@ -166,7 +166,8 @@ void mywindow::programDecide(KDevice *dev)
     ui->dW_Output->show();
     ui->dW_Output->raise();
     const bool xsvf = dev->isKQ3() || dev->isKQ4();
-    if (!xsvf && !dev->isKQ7()) {
+    // Nothing to program without a type of a family, or without a source to name the file.
+    if ((!xsvf && !dev->isKQ7()) || dev->sourcePath().isEmpty()) {
         programEnd(-1, true);
         return;
     }
@@ -229,7 +230,7 @@ void mywindow::programmRamSlot()
     m_progDevice = dev;
     m_progTest = true;
     m_progStage = ProgramStage::Generating;
-    if (dev->isKQ3() || dev->isKQ4()) {
+    if ((dev->isKQ3() || dev->isKQ4()) && !dev->sourcePath().isEmpty()) {
         ui->dW_Output->show();
         ui->dW_Output->raise();
         m_progFile = dev->derivedPath(QStringLiteral(".rsvf"));

@@ -421,6 +421,24 @@ private slots:
                                       "Programmieren ist beendet\n\n"}));
     }
 
+    // A controller without a source file has nothing to program or test: no tool runs.
+    void withoutSourceFile()
+    {
+        installTools();
+        f->newProject(f->path("n"));
+        KDevice *dev = f->window->add_newDevice(f->window->projectItem(), "KQ3");
+        QVERIFY(dev);
+        QVERIFY(dev->sourcePath().isEmpty());
+        f->ui()->tW_project->setCurrentItem(dev);
+        QCOMPARE(programPlc(), -1);
+        QAction *ram = f->window->findChild<QAction *>("m_actionProgrammRam");
+        QCOMPARE(run([ram] { ram->trigger(); }), -1);
+        QVERIFY(!output().contains("Kommando"));
+        QVERIFY(!dev->isBusy());
+        QVERIFY(logLines().endsWith(log({"Programmieren wird mit Check der Programmdatei fortgesetzt\n",
+                                         "Programmieren ist beendet\n\n"})));
+    }
+
     // The whole cycle with the real compiler and the fitter: compile, fit, program.
     void compileFitProgram()
     {
