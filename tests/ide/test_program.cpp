@@ -6,7 +6,10 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLayout>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <functional>
 
@@ -437,6 +440,30 @@ private slots:
         QVERIFY(!dev->isBusy());
         QVERIFY(logLines().endsWith(log({"Programmieren wird mit Check der Programmdatei fortgesetzt\n",
                                          "Programmieren ist beendet\n\n"})));
+    }
+
+    // The Qt form of the old-file question: fixed size, the button texts given, Abort in Qt's
+    // own (German) text; the pressed button comes back.
+    void labelledQuestionBox()
+    {
+        QtDialogs dialogs;
+        QStringList texts;
+        bool fixed = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (QAbstractButton *b : box->buttons())
+                texts << b->text();
+            fixed = box->layout()->sizeConstraint() == QLayout::SetFixedSize;
+            box->button(QMessageBox::No)->click();
+        });
+        const auto pressed = dialogs.labelledQuestion(
+            nullptr, "Programmierfile", "Text", QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort,
+            {"Alte Datei benutzen", "Neu übersetzen"});
+        QCOMPARE(pressed, QMessageBox::No);
+        QVERIFY(fixed);
+        texts.sort();
+        QCOMPARE(texts, (QStringList{"Abbrechen", "Alte Datei benutzen", "Neu übersetzen"}));
     }
 
     // The whole cycle with the real compiler and the fitter: compile, fit, program.
