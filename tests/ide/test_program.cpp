@@ -442,6 +442,30 @@ private slots:
                                          "Programmieren ist beendet\n\n"})));
     }
 
+    // In English the question and its buttons read in English.
+    void englishQuestion()
+    {
+        installTools();
+        KDevice *dev = project("KQ7");
+        QVERIFY(dev);
+        f->window->changelang_en();
+        IdeFixture::writeFile(f->path("p/a.bin"), "OLD\n");
+        setAge(f->path("p/a.bin"), 7200);
+        f->dialogs.answer(QMessageBox::Abort);
+        QCOMPARE(programPlc(), -1);
+        QCOMPARE(f->dialogs.questions,
+                 QStringList{"Programming file | No re-compiling has been done. Shall the former "
+                             "program-file (Bin-file) be used?"});
+        QCOMPARE(f->dialogs.buttonLabels, QStringList{"Use former file / Re-compile"});
+        QAction *ram = f->window->findChild<QAction *>("m_actionProgrammRam");
+        QCOMPARE(ram->text(), QString("Test program on PLC"));
+        QCOMPARE(run([ram] { ram->trigger(); }), -1);
+        QCOMPARE(f->dialogs.warnings,
+                 QStringList{"Testing program | The function for testing a program is not available "
+                             "for KQ7, KQ7A, KQ7B and KQ7C at the moment.<br><br>Please select PLC "
+                             "programming."});
+    }
+
     // The Qt form of the old-file question: fixed size, the button texts given, Abort in Qt's
     // own (German) text; the pressed button comes back.
     void labelledQuestionBox()
