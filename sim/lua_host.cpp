@@ -48,10 +48,15 @@ struct LuaHost::State {
   // Signals changed through the host's assignment path since the last take_changes.
   std::vector<int> changed;
   std::vector<unsigned char> dirty;
-  // The run-time library's function reporting the changes of the signals whose value lives in
-  // the global table itself, and the table it fills.
-  int direct_changes = LUA_NOREF;
+  // The run-time library's functions reporting the changes of the signals whose value lives in
+  // the global table itself (those the stimulus assigns, and the others), and the table they
+  // fill; whether the second may be skipped after a step without any change, and whether the
+  // step before had none.
+  int input_changes = LUA_NOREF;
+  int other_changes = LUA_NOREF;
   int direct_out = LUA_NOREF;
+  bool may_skip = false;
+  bool quiet_before = false;
   struct sigaction previous_alarm {};
 };
 
@@ -533,8 +538,11 @@ bool LuaHost::init(std::int64_t delta_ns, std::int64_t time_ns, std::string& err
   lua_newtable(L);
   lua_pushvalue(L, -1);
   s_->direct_out = luaL_ref(L, LUA_REGISTRYINDEX);
-  if (!protected_call(*s_, 1, 1, error)) return false;
-  s_->direct_changes = luaL_ref(L, LUA_REGISTRYINDEX);
+  if (!protected_call(*s_, 1, 3, error)) return false;
+  s_->may_skip = lua_toboolean(L, -1) != 0;
+  lua_pop(L, 1);
+  s_->other_changes = luaL_ref(L, LUA_REGISTRYINDEX);
+  s_->input_changes = luaL_ref(L, LUA_REGISTRYINDEX);
   return true;
 }
 
@@ -573,6 +581,7 @@ std::vector<SignalInfo> LuaHost::signals() {
 }
 
 void LuaHost::take_changes(std::vector<Change>& out) {
+  const std::size_t start = out.size();
   lua_State* L = s_->L;
   lua_rawgeti(L, LUA_REGISTRYINDEX, s_->runtime);
   lua_getfield(L, -1, "take_changes");
@@ -596,6 +605,13 @@ void LuaHost::take_changes(std::vector<Change>& out) {
   }
   lua_pop(L, 1);
   take_fast_changes(out);
+  // When nothing changed in the step before and nothing has changed since (no signal of the
+  // assignment path, register, timer, counter, debounced input or stimulus), simulate() has
+  // computed the same values again, and the look at the other signals is skipped.
+  take_direct_changes(s_->input_changes, out);
+  const bool quiet = out.size() == start;
+  if (!(s_->may_skip && s_->quiet_before && quiet)) take_direct_changes(s_->other_changes, out);
+  s_->quiet_before = out.size() == start;
 }
 
 void LuaHost::take_fast_changes(std::vector<Change>& out) {
@@ -613,7 +629,12 @@ void LuaHost::take_fast_changes(std::vector<Change>& out) {
   lua_pop(L, 1);
   s_->changed.clear();
   lua_pop(L, 1);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->direct_changes);
+}
+
+// Appends the changes one of the run-time library's look functions reports.
+void LuaHost::take_direct_changes(int look, std::vector<Change>& out) {
+  lua_State* L = s_->L;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, look);
   std::string error;
   if (!protected_call(*s_, 0, 1, error)) return;
   const lua_Integer n = lua_tointeger(L, -1);

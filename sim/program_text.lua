@@ -258,6 +258,76 @@ local function continued(source, n)
   return false
 end
 
+-- Whether the step can depend on more than the signals: a function other than init (run each
+-- step) assigns a name that is no declared signal (a global or an upvalue keeping a value from
+-- step to step), indexes a table, defines a function, or names randomness or the environment.
+-- Otherwise simulate() computes the same values from the same signal values, which lets the
+-- trace skip its look at steps in which nothing changed (runtime.lua). `targets` receives the
+-- names the text's functions assign.
+local STATEFUL_WORDS = { "random", "_ENV", "_G", "rawset", "setmetatable", "debug", "load",
+  "require", "coroutine", "function", "os", "io" }
+
+local function names_state(line)
+  for _, word in ipairs(STATEFUL_WORDS) do
+    if string_find(line, "%f[%w_]" .. word .. "%f[^%w_]") then return true end
+  end
+  return false
+end
+
+-- The text before the "=" of an assignment in the line, or nil.
+local function assignment_target(line)
+  local at = string_find(line, "[^=~<>]=[^=]") or string_find(line, "^=[^=]")
+  if at == nil then return nil end
+  return string_sub(line, 1, at)
+end
+
+-- Whether an assignment to `target` keeps state; the function's own locals and parameters
+-- (`locals`) do not, signals go into `targets`.
+local function assigns_state(target, targets, locals)
+  local declared_here = string_match(target, "^%s*local%s+(.*)$")
+  if declared_here then
+    for id in string_gmatch(declared_here, "[%a_][%w_]*") do locals[id] = true end
+    return false
+  end
+  if string_find(target, "^%s*for%s") then return false end
+  if string_find(target, "[%[%(]") then return true end
+  for part in string_gmatch(target, "[^,]+") do
+    local base = string_match(part, "^%s*([%a_][%w_]*)%s*[%.%w_%s]*$")
+    if base == nil then return true end
+    if kinds[base] then targets[base] = true
+    elseif not (locals[base] and not string_find(part, ".", 1, true)) then return true end
+  end
+  return false
+end
+
+local function stateful_text(source, targets)
+  local in_step, locals = false, {}
+  for _, line in ipairs(source) do
+    if string_find(line, "^function") then
+      in_step = not string_find(line, "^function%s+init%s*%(")
+      locals = {}
+      for id in string_gmatch(string_match(line, "%(([^%)]*)%)") or "", "[%a_][%w_]*") do
+        locals[id] = true
+      end
+    elseif string_find(line, "^end") then
+      in_step = false
+    elseif in_step then
+      if names_state(line) then return true end
+      local target = assignment_target(line)
+      if target and assigns_state(target, targets, locals) then return true end
+      if string_find(line, "^%s*local%s") and not target then
+        for id in string_gmatch(string_match(line, "^%s*local%s+(.*)$"), "[%a_][%w_]*") do
+          locals[id] = true
+        end
+      end
+    end
+  end
+  return false
+end
+
+R.stateful = false
+R.stimulus_targets = {}
+
 -- Prepares a chunk before it is loaded and returns its text: notes every line of the form
 -- `   NAME.FIELD = ...` (the field's target, and for MODE and POL the word written there, which
 -- decides a timer's level before its first step), the assignment forms of every name, and
@@ -271,6 +341,8 @@ function R.prepare(text, chunkname, program)
   end
   local calls = kept_functions(text)
   local known = logic.known_names(text, kinds)
+  local targets = program and {} or R.stimulus_targets
+  if stateful_text(source, targets) then R.stateful = true end
   for n, line in ipairs(source) do
     local whole = not continued(source, n)
     if program then line = integer_operators(line) end

@@ -541,13 +541,13 @@ end
 -- locals and on the constants an instruction can name, this is the fastest form.
 local SIGNALS_PER_LOOK = 120
 
-local function look_function(from, to, out)
+local function look_function(order, from, to, out)
   local lasts = {}
   for k = 1, to - from + 1 do lasts[k] = "l" .. k end
   local lines = { "local e, out = ...", "local " .. table_concat(lasts, ", "),
     "return function(n)", "local v" }
   for k = 1, to - from + 1 do
-    local index = direct[from + k - 1]
+    local index = order[from + k - 1]
     lines[#lines + 1] = string_format(
       'v = e["%s"] if v ~= l%d then l%d = v out[n + 1] = %d out[n + 2] = v n = n + 2 end',
       names[index], k, k, index)
@@ -557,19 +557,32 @@ local function look_function(from, to, out)
   return load(table_concat(lines, "\n"), "=LumoSim trace", "t")(env, out)
 end
 
--- Returns a function that fills out and returns the number of pairs.
-function R.direct_changes(out)
+-- A function that looks at the signals of `order`, fills out and returns the number of pairs.
+local function look(order, out)
   local looks = {}
-  for from = 1, #direct, SIGNALS_PER_LOOK do
+  for from = 1, #order, SIGNALS_PER_LOOK do
     local to = from + SIGNALS_PER_LOOK - 1
-    if to > #direct then to = #direct end
-    looks[#looks + 1] = look_function(from, to, out)
+    if to > #order then to = #order end
+    looks[#looks + 1] = look_function(order, from, to, out)
   end
   return function()
     local n = 0
     for i = 1, #looks do n = looks[i](n) end
     return n // 2
   end
+end
+
+-- Returns the look at the signals the stimulus assigns, the look at all others, and whether the
+-- host may skip the second in a step when nothing at all changed since the step before (the
+-- texts keep no state outside the signals, program_text.lua): simulate() then computes the same
+-- values again.
+function R.direct_changes(out)
+  local inputs, others = {}, {}
+  for _, index in ipairs(direct) do
+    local list = R.stimulus_targets[names[index]] and inputs or others
+    list[#list + 1] = index
+  end
+  return look(inputs, out), look(others, out), not R.stateful
 end
 
 function R.signal_list()
