@@ -42,6 +42,7 @@ public:
     QString text(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QAction *menuChoice(QMenu &, const QPoint &) override { return nullptr; }
     bool print(QWidget *, QPrinter &) override { return false; }
+    int runModal(QDialog &) override { return 0; }
     QString last;
 };
 

@@ -17,6 +17,7 @@ namespace Ui {
 class MainWindow;
 }
 class KDevice;
+class QAction;
 class QSettings;
 class QTranslator;
 class QTreeWidgetItem;
@@ -64,6 +65,7 @@ public:
     void setFitterPath(const QString &path) { m_fitterPath = path; }
     const QString &fitterPath() const { return m_fitterPath; }
     bool isFitting() const;
+    bool isSimulating() const;
     bool isEnglish() const;
     CodeEditor *currentPage() const { return m_currentEditor; }
     Searcher *searcher() const { return m_searcher; }
@@ -145,6 +147,8 @@ public slots:
     void vSimulateSlot();
     void fitSlot();
     void tW_process_ShowContextMenu(const QPoint &pos);
+    // The settings dialog of the output window (detail mode).
+    void showConfigSlot();
     void showLibSlot();
     // Ends a running compile; it counts as failed.
     void cancelRunSlot();
@@ -208,6 +212,14 @@ private:
     void appendOutput(const QString &line);
     // Before closing: true when no run goes; else asks whether to end it (and close then).
     bool endRunBeforeClose();
+    // The cancel action of the runs, enabled while one goes.
+    void createRunControls();
+    void retranslateRunControls();
+    void updateRunControls();
+    // After every run: the controls follow, and a close asked for during the run happens.
+    void runEnded();
+    // The about box once the compiler's version run has ended.
+    void showVersionBox(const ToolResult &result);
     void restoreToolSettings();
     void simulateCompiled(KDevice *dev);
     void process_runSimulator(KDevice *dev, const QString &result);
@@ -248,6 +260,9 @@ private:
     QStringList m_fitArguments;
     bool m_fitMainRun = false;
     QElapsedTimer m_fitClock;
+    QAction *m_cancelRunAction = nullptr;
+    ToolRunner *m_versionRunner = nullptr;  // the about box's version run
+    QString m_versionText;
     QList<QMetaObject::Connection> m_projectConnections;
     QList<QMetaObject::Connection> m_editConnections;
 };

@@ -15,10 +15,9 @@ constexpr int simRuleWidth = 60;
 
 }  // namespace
 
-bool mywindow::isRunningTool() const
-{
-    return isCompiling() || isFitting() || (m_simRunner && m_simRunner->isRunning());
-}
+bool mywindow::isRunningTool() const { return isCompiling() || isFitting() || isSimulating(); }
+
+bool mywindow::isSimulating() const { return m_simRunner && m_simRunner->isRunning(); }
 
 void mywindow::vSimulateSlot()
 {
@@ -93,6 +92,7 @@ void mywindow::process_runSimulator(KDevice *dev, const QString &result)
                         dev->luaPath},
                        detail ? ToolRunner::Channels::Merged : ToolRunner::Channels::ErrorOnly,
                        ToolRunner::noTimeout, QFileInfo(dev->sourcePath()).absolutePath());
+    updateRunControls();
 }
 
 void mywindow::simulationDone(KDevice *dev, int code)
@@ -105,4 +105,5 @@ void mywindow::simulationDone(KDevice *dev, int code)
     if (code < 0)
         m_dialogs.warning(this, tr("ST Simulator"), tr("Die Simulation war fehlerhaft!"));
     emit simulationFinished(dev, code);
+    runEnded();
 }
