@@ -170,6 +170,7 @@ int mywindow::compileST(KDevice *dev)
         return exit_codes::failedRun;
     }
     m_compileEnglish = isEnglish();
+    m_compiledText = dev->sourceText;
     const QString argumentText = " -p" + dev->plcType + " -f\"" + dev->sourcePath() + "\"" +
                                  " -c0" + " -mNO" + (m_compileEnglish ? " -lEN" : " -lDE");
     m_compileRun->start({m_compilerPath, compileArguments(dev), argumentText, m_outputDetail >= 1,
@@ -189,9 +190,13 @@ void mywindow::compileDone(KDevice *dev, int code)
     if (dev->editor)
         dev->editor->clearErrorMarks();
     const exit_codes::CompileClass kind = exit_codes::classify(code);
+    // A text saved while the compiler ran is not the one compiled: its results are shown, but
+    // the controller stays uncompiled.
+    const bool current = dev->sourceText == m_compiledText;
     if (kind == exit_codes::CompileClass::Success) {
         dev->clearFlag(KDevice::FlagFitted);
-        dev->setFlag(KDevice::FlagCompiled);
+        if (current)
+            dev->setFlag(KDevice::FlagCompiled);
         ui->tE_Errors->clear();
         showAdditionalFiles(dev);
     } else {
@@ -200,7 +205,8 @@ void mywindow::compileDone(KDevice *dev, int code)
                               tr("Es sind wesentliche Warnungen beim Compilieren aufgetreten!"));
             readCompileMessages(dev, 'S');
             dev->clearFlag(KDevice::FlagFitted);
-            dev->setFlag(KDevice::FlagCompiled);
+            if (current)
+                dev->setFlag(KDevice::FlagCompiled);
             showAdditionalFiles(dev);
         } else {
             m_dialogs.warning(this, tr("ST Compiler"),

@@ -250,6 +250,7 @@ private:
     CompileRun *m_compileRun = nullptr;
     KDevice *m_compileDevice = nullptr;  // the controller being compiled
     bool m_compileEnglish = false;       // the language the compiler was given
+    QString m_compiledText;              // the source text the compiler was given
     bool m_closeAfterRun = false;
     KDevice *m_simulateAfterCompile = nullptr;  // simulated when its compile has ended
     ToolRunner *m_simRunner = nullptr;

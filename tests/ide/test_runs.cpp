@@ -140,13 +140,19 @@ private slots:
     }
 
     // Ctrl+S during a compile saves the page and keeps the controller busy; an import is
-    // refused before its file dialog; the run still ends once.
+    // refused before its file dialog; the run ends once, and since the text it compiled is no
+    // longer the saved one, the controller stays uncompiled.
     void saveAndImportDuringRun()
     {
         KDevice *dev = project(*f, cleanSource);
         QVERIFY(dev);
-        auto done = startHangingRun("compile", dev);
-        QVERIFY(done);
+        // The compiler waits for a sign from the test, then compiles.
+        f->window->setCompilerPath(script(*f, "waiting", "while [ ! -e '" + f->path("go").toUtf8() +
+                                                              "' ]; do sleep 0.05; done\nexec '" +
+                                                              stagedCompiler().toUtf8() + "' \"$@\"\n"));
+        QSignalSpy done(f->window.get(), &mywindow::compileFinished);
+        f->ui()->m_actionCompile->trigger();
+        QVERIFY(f->window->isCompiling());
         dev->editor->appendPlainText("(* more *)");
         f->ui()->m_actionSaveST->trigger();
         QVERIFY(!dev->editor->unsaved);
@@ -156,11 +162,16 @@ private slots:
         f->window->importInto(dev, true);
         QVERIFY(dev->hasFlag(KDevice::FlagInProgress));
         QVERIFY(f->window->isCompiling());
-        f->window->cancelRunSlot();
-        QVERIFY(done->wait(runWaitMs));
-        QCOMPARE(done->size(), 1);
+        IdeFixture::writeFile(f->path("go"), "");
+        QVERIFY(done.wait(runWaitMs));
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.first().at(1).toInt(), cleanCode);
         QVERIFY(!dev->isBusy());
-        f->dialogs.warnings.clear();
+        QVERIFY(!dev->hasFlag(KDevice::FlagCompiled));
+        QVERIFY(f->dialogs.warnings.isEmpty());
+        // The next F9 compiles the saved text.
+        QCOMPARE(compile(*f), cleanCode);
+        QVERIFY(dev->hasFlag(KDevice::FlagCompiled));
     }
 
     // A legacy controller (RL2) compiles from the window: the equations view shows its device
