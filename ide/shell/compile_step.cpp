@@ -23,6 +23,9 @@ namespace {
 
 QString noOutputText() { return " --- " + mywindow::tr("keine Ausgabe") + " ---"; }
 
+// The runs that the cancel action and the close question end: compile, fit and simulation.
+bool cancellableRunGoing(const mywindow &w) { return w.isCompiling() || w.isFitting() || w.isSimulating(); }
+
 }  // namespace
 
 bool mywindow::isCompiling() const { return m_compileRun && m_compileRun->isRunning(); }
@@ -86,11 +89,11 @@ void mywindow::retranslateRunControls()
     m_cancelRunAction->setToolTip(tr("Beendet den laufenden Compiler, Fitter oder Simulator"));
 }
 
-void mywindow::updateRunControls() { m_cancelRunAction->setEnabled(isRunningTool()); }
+void mywindow::updateRunControls() { m_cancelRunAction->setEnabled(cancellableRunGoing(*this)); }
 
 bool mywindow::endRunBeforeClose()
 {
-    if (!isRunningTool())
+    if (!cancellableRunGoing(*this))
         return true;
     QString title = tr("Compilieren");
     QString text = tr("Der Compiler läuft noch.\n\nSoll der Lauf abgebrochen und das Programm beendet werden?");
@@ -112,7 +115,7 @@ bool mywindow::endRunBeforeClose()
 void mywindow::runEnded()
 {
     updateRunControls();
-    if (m_closeAfterRun && !isRunningTool()) {
+    if (m_closeAfterRun && !cancellableRunGoing(*this)) {
         m_closeAfterRun = false;
         QTimer::singleShot(0, this, &QWidget::close);
     }
