@@ -196,6 +196,10 @@ private slots:
         QCOMPARE(f->ui()->tE_NetInfo->toPlainText(), noOutput);
         QVERIFY(output(*f).contains("Kommando: " + stagedCompiler() + "  -pRL2 -f\"" +
                                     dev->sourcePath() + "\" -c0 -mNO -lDE"));
+        // The compiled state follows the device report, also when the files are looked at again.
+        QVERIFY(!QFile::exists(f->path("p/a.vhd")));
+        dev->updateFileStates();
+        QVERIFY(dev->hasFlag(KDevice::FlagCompiled));
 
         dev->editor->setPlainText(QString::fromUtf8(text.replace("top AT A4;", "top AT A99;")));
         f->dialogs.answer(QMessageBox::Yes);  // saved, then compiled
