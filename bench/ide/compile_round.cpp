@@ -41,6 +41,11 @@ public:
     {
         return QMessageBox::Yes;
     }
+    QMessageBox::StandardButton labelledQuestion(QWidget *, const QString &, const QString &,
+                                                 QMessageBox::StandardButtons, const QStringList &) override
+    {
+        return QMessageBox::Yes;
+    }
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return m_file; }
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QString newFolderName(QWidget *, const QString &) override { return {}; }

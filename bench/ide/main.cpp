@@ -36,6 +36,11 @@ public:
     {
         return QMessageBox::Cancel;
     }
+    QMessageBox::StandardButton labelledQuestion(QWidget *, const QString &, const QString &,
+                                                 QMessageBox::StandardButtons, const QStringList &) override
+    {
+        return QMessageBox::Cancel;
+    }
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QString newFolderName(QWidget *, const QString &) override { return {}; }

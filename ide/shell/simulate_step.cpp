@@ -15,7 +15,10 @@ constexpr int simRuleWidth = 60;
 
 }  // namespace
 
-bool mywindow::isRunningTool() const { return isCompiling() || isFitting() || isSimulating(); }
+bool mywindow::isRunningTool() const
+{
+    return isCompiling() || isFitting() || isSimulating() || isProgramming();
+}
 
 bool mywindow::isSimulating() const { return m_simRunner && m_simRunner->isRunning(); }
 

@@ -38,6 +38,7 @@ public:
     // ---- what happened ----
     QStringList warnings;    // "title | text"
     QStringList questions;   // "title | text"
+    QStringList buttonLabels; // the button texts of every labelled question, " / " between
     QStringList titles;      // title of every file and text dialog
     QStringList menuTexts;   // entries of the last menu shown
     QStringList failures;
@@ -49,6 +50,7 @@ public:
         m_script.clear();
         warnings.clear();
         questions.clear();
+        buttonLabels.clear();
         titles.clear();
         menuTexts.clear();
         failures.clear();
@@ -73,6 +75,14 @@ public:
         if (!buttons.testFlag(s.button))
             failures << "answer not offered: " + title;
         return s.button;
+    }
+    QMessageBox::StandardButton labelledQuestion(QWidget *parent, const QString &title,
+                                                 const QString &text,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 const QStringList &labels) override
+    {
+        buttonLabels << labels.join(" / ");
+        return question(parent, title, text, buttons);
     }
     QString openFileName(QWidget *, const QString &title, const QString &, const QString &) override
     {
