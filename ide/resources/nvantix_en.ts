@@ -448,8 +448,8 @@
         <translation>Cancel run</translation>
     </message>
     <message>
-        <source>Beendet den laufenden Compiler, Fitter oder Simulator</source>
-        <translation>Ends the running compiler, fitter or simulator</translation>
+        <source>Beendet den laufenden Compiler, Fitter, Simulator oder das laufende Programmierwerkzeug</source>
+        <translation>Ends the running compiler, fitter, simulator or programming tool</translation>
     </message>
     <message>
         <source>Der Fitter läuft noch.

@@ -23,7 +23,8 @@ namespace {
 
 QString noOutputText() { return " --- " + mywindow::tr("keine Ausgabe") + " ---"; }
 
-// The runs that the cancel action and the close question end: compile, fit and simulation.
+// The runs that the close question here ends: compile, fit and simulation (programming asks
+// its own question).
 bool cancellableRunGoing(const mywindow &w) { return w.isCompiling() || w.isFitting() || w.isSimulating(); }
 
 }  // namespace
@@ -69,6 +70,8 @@ void mywindow::cancelRunSlot()
         m_fitRunner->cancel();
     else if (isSimulating())
         m_simRunner->cancel();
+    else if (programToolRunning())
+        m_progRunner->cancel();  // the flow ends as after a failed tool
 }
 
 void mywindow::createRunControls()
@@ -86,10 +89,13 @@ void mywindow::createRunControls()
 void mywindow::retranslateRunControls()
 {
     m_cancelRunAction->setText(tr("Lauf abbrechen"));
-    m_cancelRunAction->setToolTip(tr("Beendet den laufenden Compiler, Fitter oder Simulator"));
+    m_cancelRunAction->setToolTip(tr("Beendet den laufenden Compiler, Fitter, Simulator oder das laufende Programmierwerkzeug"));
 }
 
-void mywindow::updateRunControls() { m_cancelRunAction->setEnabled(cancellableRunGoing(*this)); }
+void mywindow::updateRunControls()
+{
+    m_cancelRunAction->setEnabled(cancellableRunGoing(*this) || programToolRunning());
+}
 
 bool mywindow::endRunBeforeClose()
 {

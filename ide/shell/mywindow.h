@@ -71,6 +71,7 @@ public:
     bool isEnglish() const;
     // The programming flow (program_step.cpp).
     bool isProgramming() const;
+    bool programToolRunning() const;  // a generator or the programming dialog
     int plcGroup() const { return m_plcGroup; }
     DiagLog &diagLog() { return m_diagLog; }
     // Opens the diagnostic log (appending, with its header); false when it cannot be written.
