@@ -22,6 +22,7 @@ void lua_reset() {
   std::memset(g_lua.names, 0, sizeof g_lua.names);
   std::memset(g_lua.locals, 0, sizeof g_lua.locals);
   for (const StmtNode*& n : g_lua.node_of) n = nullptr;
+  for (int& v : g_lua.timer_value_of) v = -1;
   g_lua.current = g_lua.names;
   g_lua.table = nullptr;
   g_lua.reported_path = 0;
@@ -311,6 +312,11 @@ int write_lua(const LuaInput& in) {
     for (const StmtNode*& n : g_lua.node_of) n = nullptr;
     for (const StmtNode* n = in.chain; n != nullptr; n = n->next) {
       if (n->variable >= 0 && n->variable < kSymbolCapacity) g_lua.node_of[n->variable] = n;
+    }
+    for (int& v : g_lua.timer_value_of) v = -1;
+    for (int k = 0; k < in.timer_value_count; ++k) {
+      const int variable = in.timer_values[k].variable;
+      if (variable >= 0 && variable < kSymbolCapacity) g_lua.timer_value_of[variable] = k;
     }
     write_init(f, *in.table);
     write_functions(f, in);

@@ -115,6 +115,16 @@ void write_variable(OutText& f, const SymbolTable& t, int i) {
   }
 }
 
+// "   T.VAL_PULSE = T_000" after the run-time value variable's own line, so that the value the
+// program gives it reaches the timer in the same step.
+void write_timer_value(OutText& f, const LuaInput& in, int i) {
+  const int k = g_lua.timer_value_of[i];
+  if (k < 0 || k >= in.timer_value_count) return;
+  const LuaTimerValue& v = in.timer_values[k];
+  if (v.timer < in.table->first_user || v.timer >= in.table->count) return;
+  out_format(f, "   %s.%s = %s\n", name_of(v.timer), v.member, name_of(i));
+}
+
 // One assignment or top-level structure of a function body, in statement order.
 struct BodyItem {
   const StmtNode* node;
@@ -213,6 +223,7 @@ void write_simulate(OutText& f, const LuaInput& in) {
   write_system_inputs(f, t);
   for (int i = t.first_user; i < t.count; ++i) {
     if (g_lua.node_of[i] != nullptr) write_variable(f, t, i);
+    write_timer_value(f, in, i);
   }
   out_line(f, "end");
   out_char(f, '\n');
