@@ -33,9 +33,9 @@
 //                            parse_function_call)         statements/                instance calls
 //                                                         function_call.cpp
 //  11 finalising             finalise_variables           statements/dispatch.cpp    W122 / E241
-//  12 post-check             statement_hooks().post_check statements/dispatch.cpp    -1000 exit
-//                            (stand-in, then the calls'   statements/calls.cpp       on errors;
-//                            steps)                                                  W302 W301
+//  12 post-check             statement_hooks().post_check statements/dispatch.cpp,   -1000 exit
+//                            (run_post_check)             statements/postcheck.cpp   on errors;
+//                                                                                    W302 W301
 //                                                                                    E754 E755
 //  13 generation             run_generation               driver/generation.cpp      .netinfo
 //                            (write_netinfo,              outputs/netinfo.cpp        .scn .pin

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "core/limits.h"
+#include "reader/reader.h"
 
 namespace lumo {
 
@@ -56,6 +57,12 @@ int compile_value_definition(int variable, int line, int place);
 // each answers -1.
 int runtime_value_left_side(const char* name, int line);
 
+// One configuration statement of `variable` that begins at `start` (`in_structure` inside an IF
+// or CASE), handed over by the statement compiler in its configuration setting: a member
+// setting goes to compile_configuration, a value of a timer or counter to
+// compile_value_definition. 1 done, 0 after a reported error, kFatal.
+int compile_configuration_statement(int variable, bool in_structure, const SourcePos& start);
+
 // Gives every record created after the variable chain was built (auxiliary signals, run-time
 // value variables) its chain node, in table order. 1, or kFatal (E802 reported).
 int append_missing_chain_nodes();
@@ -63,9 +70,9 @@ int append_missing_chain_nodes();
 // The configuration pass from the read position (the first word after the declaration part),
 // with the variable chain already built: the statement compiler in its configuration setting,
 // statement after statement up to END_PROGRAM (E004 without line when the file ends first),
-// with the hook that hands each configuration statement to the two entries above; then the
-// run-time value variables of the timers and their chain nodes. The read position and line are put back where the pass
-// began, for the statement pass. 1, or kFatal.
+// each configuration statement going to compile_configuration_statement; then the run-time
+// value variables of the timers and their chain nodes. The read position and line are put back
+// where the pass began, for the statement pass. 1, or kFatal.
 int configuration_pass();
 
 // Run state of the configuration (reset by config_reset()).

@@ -50,10 +50,11 @@ int as_statement_result(int configured) {
   return configured == kConfigFailed ? 0 : 1;
 }
 
-// The hook of the statement compiler's configuration setting:
-//   name [ '.' member ] ':=' value ';'
+}  // namespace
+
+// configuration_statement := name [ '.' member ] ':=' value ';'
 // A statement without ":=" is stepped over here; the statement pass reports it.
-int configuration_statement_at(int variable, bool in_structure, const SourcePos& start) {
+int compile_configuration_statement(int variable, bool in_structure, const SourcePos& start) {
   source_seek(start);
   const int line = start.line;
   char name[kWordLimitStatement + 1];
@@ -75,6 +76,8 @@ int configuration_statement_at(int variable, bool in_structure, const SourcePos&
   return as_statement_result(compile_value_definition(variable, line, place));
 }
 
+namespace {
+
 // True when the next word ends the program (END_PROGRAM, ENDPROGRAM) or the file ends; the
 // read position is left before it.
 bool at_program_end(bool* eof) {
@@ -89,9 +92,6 @@ bool at_program_end(bool* eof) {
 }  // namespace
 
 int configuration_pass() {
-  StatementHooks hooks{};
-  hooks.configuration_statement = configuration_statement_at;
-  set_statement_hooks(hooks);
   const SourcePos start = source_tell();
   begin_body();
   for (;;) {

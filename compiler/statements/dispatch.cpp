@@ -10,6 +10,7 @@
 #include "core/symbols.h"
 #include "statements/calls.h"
 #include "statements/calls_internal.h"
+#include "statements/config.h"
 #include "statements/postcheck.h"
 #include "statements/statements_internal.h"
 #include "synthesis/registers.h"
@@ -24,16 +25,9 @@ void statements_free_area();
 
 namespace {
 
-// ---- hooks and their stand-ins --------------------------------------------------------------
+// ---- hooks ----------------------------------------------------------------------------------
 
-// Stands in for the configuration statements: steps over the statement.
-int standin_configuration_statement(int, bool, const SourcePos&) {
-  skip_statement_end();
-  return 1;
-}
-
-StatementHooks g_hooks = {compile_block_call, run_post_check,
-                          standin_configuration_statement};
+StatementHooks g_hooks = {compile_block_call, run_post_check, compile_configuration_statement};
 
 const char* const kBooleanWords[] = {"TRUE", "FALSE", "HIGH", "LOW"};
 

@@ -120,17 +120,19 @@ enum LevelKind : int {
 // Answers of open_structure().
 enum OpenStructure : int { kNoneOpen = 0, kIfOpen = 1, kCaseOpen = 2 };
 
-// Hooks for the passes that later work builds; stand-ins keep the compile going meanwhile.
+// The passes the statement compiler hands work to: the real ones unless a test puts an observer
+// in their place.
 struct StatementHooks {
   // A call of the block instance `instance` at the start of a statement (at level 0): 1 done,
   // 0 after a reported error, kFatal (compile_block_call).
   int (*block_call)(int instance);
-  // The post-check after the statement pass: 0, or a negative value that ends the compile.
-  // Stand-in: 0.
+  // The post-check after the statement pass: 0, or a negative value that ends the compile
+  // (run_post_check).
   int (*post_check)();
   // In the configuration pass: the configuration statement of `variable` (a qualified left side,
   // or a timer or counter given a value) that begins at `start`; `in_structure` when it stands
-  // inside an IF or CASE. 1 done, 0 after a reported error, kFatal. Stand-in: steps over it.
+  // inside an IF or CASE. 1 done, 0 after a reported error, kFatal
+  // (compile_configuration_statement).
   int (*configuration_statement)(int variable, bool in_structure, const SourcePos& start);
 };
 void set_statement_hooks(const StatementHooks& hooks);

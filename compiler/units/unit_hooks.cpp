@@ -1,4 +1,5 @@
-// The hooks of the unit bodies and their stand-ins.
+// The hooks of the unit bodies, and the readers the unit pass uses on its own (a units-only
+// run, as its tests make): they know the keywords and step over sections and statements.
 #include "units/unit_hooks.h"
 
 #include <cstring>
@@ -15,7 +16,7 @@ namespace {
 constexpr int kNoKeyword = kKeywordCount;  // 62
 
 // Keywords compared exactly; "VAR" is VAR_INTERN.
-int standin_keyword_lookup(const char* word, bool* alternative) {
+int alone_keyword_lookup(const char* word, bool* alternative) {
   *alternative = false;
   if (std::strcmp(word, "VAR") == 0) return kKwVarIntern;
   for (int i = 0; i < kKeywordCount; ++i) {
@@ -24,11 +25,11 @@ int standin_keyword_lookup(const char* word, bool* alternative) {
   return kNoKeyword;
 }
 
-int standin_modifier_word(int) { return 0; }
+int alone_modifier_word(int) { return 0; }
 
 // Skips the section up to END_VAR (or ENDVAR); the declarations are not entered. A file that
 // ends first reports E000.
-int standin_list_section(int, int, int) {
+int alone_list_section(int, int, int) {
   char word[kLibWordSize];
   for (;;) {
     int next = 0;
@@ -45,21 +46,21 @@ int standin_list_section(int, int, int) {
   }
 }
 
-void standin_begin_body() {}
+void alone_begin_body() {}
 
 // Steps over one statement up to and including its ';'.
-int standin_compile_statement() {
+int alone_compile_statement() {
   skip_to_statement_end();
   if (peek_char() == ';') read_char();
   return 1;
 }
 
-int standin_open_structure() { return 0; }
-int standin_chain_local_records(int) { return 1; }
+int alone_open_structure() { return 0; }
+int alone_chain_local_records(int) { return 1; }
 
-UnitHooks g_hooks = {standin_keyword_lookup, standin_modifier_word, standin_list_section,
-                     standin_begin_body,      standin_compile_statement,
-                     standin_open_structure,  standin_chain_local_records};
+UnitHooks g_hooks = {alone_keyword_lookup, alone_modifier_word, alone_list_section,
+                     alone_begin_body,      alone_compile_statement,
+                     alone_open_structure,  alone_chain_local_records};
 
 }  // namespace
 

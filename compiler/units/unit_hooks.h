@@ -3,8 +3,8 @@
 // The unit pass reads a FUNCTION or FUNCTION_BLOCK body with the same readers as the program:
 // its VAR_INPUT / VAR_OUTPUT / VAR_INTERN sections with the list section reader, its statements
 // with the statement compiler in FUNCTION or FUNCTION_BLOCK mode. Those readers are installed
-// here by the start-up (set_unit_hooks); until then simple stand-ins keep the pass working: they
-// skip declaration sections and statements without compiling them.
+// here by the start-up (set_unit_hooks); the unit pass on its own (a units-only run, as its
+// tests make) uses simple readers that skip declaration sections and statements.
 #pragma once
 
 namespace lumo {
@@ -32,9 +32,9 @@ struct UnitHooks {
   int (*chain_local_records)(int skip_class);
 };
 
-// Installs the readers; null members keep the stand-ins.
+// Installs the readers; null members keep the ones in force.
 void set_unit_hooks(const UnitHooks& hooks);
-// The hooks in force (stand-ins where none was installed).
+// The hooks in force (the skipping readers where none was installed).
 const UnitHooks& unit_hooks();
 
 }  // namespace lumo

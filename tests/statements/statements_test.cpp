@@ -3,6 +3,7 @@
 // check.
 #include <string>
 
+#include "statements/config.h"
 #include "statements/expr.h"
 #include "stmt_fixture.h"
 
@@ -315,13 +316,9 @@ TEST_F(StmtTest, ConfigurationPassHandsOnlyConfigurationStatementsToItsHook) {
   // An IF without THEN opens no structure here, and says nothing: the statement pass refuses it.
   EXPECT_EQ("q/top k/in t/top w/top", g_seen);
   EXPECT_EQ("", codes());
-  lumo::StatementHooks standins{};
-  standins.configuration_statement = [](int, bool, const lumo::SourcePos&) {
-    lumo::skip_to_statement_end();
-    lumo::read_char();
-    return 1;
-  };
-  lumo::set_statement_hooks(standins);
+  lumo::StatementHooks real{};
+  real.configuration_statement = lumo::compile_configuration_statement;
+  lumo::set_statement_hooks(real);
 }
 
 }  // namespace
