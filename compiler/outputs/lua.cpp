@@ -104,7 +104,7 @@ void write_type_word(OutText& f, const Symbol& s) {
     case kTypeSint: out_put(f, "SINT"); return;
     case kTypeUint: case kTypeWord: out_put(f, "UINT"); return;
     case kTypeUsint: case kTypeByte: out_put(f, "USINT"); return;
-    case kTypeDint: case kTypeTimerValue: out_put(f, "DINT"); return;
+    case kTypeDint: case kTypeTimerValue: case kTypeSfint: out_put(f, "DINT"); return;
     default: out_put(f, "DINT"); return;
   }
 }

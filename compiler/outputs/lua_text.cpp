@@ -238,7 +238,8 @@ const char* lua_constructor(int type) {
     case kTypeSint: return "sint";
     case kTypeUint: case kTypeWord: return "uint";
     case kTypeUsint: case kTypeByte: return "usint";
-    case kTypeDint: case kTypeTimerValue: return "dint";
+    // A 24-bit SFINT is held by the simulator's 32-bit type.
+    case kTypeDint: case kTypeTimerValue: case kTypeSfint: return "dint";
     default: return nullptr;
   }
 }
@@ -281,7 +282,7 @@ void write_value(OutText& f, int type, int width, int64_t value) {
     case kTypeSint: case kTypeUsint: case kTypeByte:
       put_number(f, ctor, static_cast<int64_t>(bits & kLow8));
       return;
-    case kTypeDint: case kTypeTimerValue: {
+    case kTypeDint: case kTypeTimerValue: case kTypeSfint: {
       put_number(f, ctor, static_cast<int32_t>(bits & kLow32));
       return;
     }
