@@ -109,24 +109,6 @@ int value_kind_type(uint32_t flags, int* width) {
 
 namespace {
 
-// The entries [*begin, *end) without every pair of parentheses that encloses all of them.
-void strip_enclosing(const SeqEntry* seq, int* begin, int* end) {
-  while (*end - *begin >= 2 && is_opening(seq[*begin]) && is_closing(seq[*end - 1])) {
-    int depth = 0;
-    int match = -1;
-    for (int i = *begin; i < *end; ++i) {
-      if (is_opening(seq[i])) ++depth;
-      if (is_closing(seq[i]) && --depth == 0) {
-        match = i;
-        break;
-      }
-    }
-    if (match != *end - 1) return;
-    ++*begin;
-    --*end;
-  }
-}
-
 void write_entry(OutText& f, const SeqEntry& e) {
   if (e.flags & kEntryFunction) {
     out_put(f, g_lua.names[e.code]);
@@ -186,7 +168,8 @@ bool operator_at(const SeqEntry* seq, int p, int end, int* code) {
   return true;
 }
 
-void mark_chains(const SeqEntry* seq, int begin, int end) {
+// Pairs every parenthesis of [begin, end) with its partner (match), nothing left out yet (skip).
+void match_brackets(const SeqEntry* seq, int begin, int end) {
   Brackets& b = g_brackets;
   int top = 0;
   for (int i = begin; i < end; ++i) {
@@ -200,6 +183,18 @@ void mark_chains(const SeqEntry* seq, int begin, int end) {
       b.match[i] = open;
     }
   }
+}
+
+// The entries [*begin, *end) without every pair of parentheses that encloses all of them.
+void strip_enclosing(const SeqEntry* seq, int* begin, int* end) {
+  while (*end - *begin >= 2 && is_opening(seq[*begin]) && g_brackets.match[*begin] == *end - 1) {
+    ++*begin;
+    --*end;
+  }
+}
+
+void mark_chains(const SeqEntry* seq, int begin, int end) {
+  Brackets& b = g_brackets;
   for (int i = begin; i < end; ++i) {
     if (!is_opening(seq[i]) || seq[i].code != kOpOpen) continue;
     const int left = i + 1;
@@ -301,8 +296,9 @@ void write_expression(OutText& f, const SeqEntry* seq) {
   int end = 0;
   while (seq[end].code != 0 || seq[end].flags != 0) ++end;
   int begin = (end > 0 && (seq[0].flags & kEntryOperator) && seq[0].code == kOpStartMarker) ? 1 : 0;
-  strip_enclosing(seq, &begin, &end);
   if (end > kSequenceEntriesMax) end = kSequenceEntriesMax;
+  match_brackets(seq, begin, end);
+  strip_enclosing(seq, &begin, &end);
   mark_chains(seq, begin, end);
   // Every entry ends with a blank but the last one, so that "X )" reads as written.
   for (int i = begin; i < end; ++i) {
