@@ -417,6 +417,82 @@
 <context>
     <name>mywindow</name>
     <message>
+        <source>Programm auf Steuerung testen</source>
+        <translation>Test program on PLC</translation>
+    </message>
+    <message>
+        <source>Es wurde nicht neu übersetzt. Soll das alte Programmierfile (XSVF-Datei) benutzt werden?</source>
+        <translation>No re-compiling has been done. Shall the former program-file (XSVF-file) be used?</translation>
+    </message>
+    <message>
+        <source>Es wurde nicht neu übersetzt. Soll das alte Programmierfile (BIN-Datei) benutzt werden?</source>
+        <translation>No re-compiling has been done. Shall the former program-file (Bin-file) be used?</translation>
+    </message>
+    <message>
+        <source>Programmierfile</source>
+        <translation>Programming file</translation>
+    </message>
+    <message>
+        <source>Alte Datei benutzen</source>
+        <translation>Use former file</translation>
+    </message>
+    <message>
+        <source>Neu übersetzen</source>
+        <translation>Re-compile</translation>
+    </message>
+    <message>
+        <source>Test Programm</source>
+        <translation>Testing program</translation>
+    </message>
+    <message>
+        <source>Die Funktion Programm auf Steuerung testen steht aktuell für die KQ7, KQ7A, KQ7B und KQ7C nicht zur Verfügung!
+
+Bitte wählen Sie Steuerung programmieren.</source>
+        <translation>The function for testing a program is not available for KQ7, KQ7A, KQ7B and KQ7C at the moment.
+
+Please select PLC programming.</translation>
+    </message>
+    <message>
+        <source>Programmierfile wird erzeugt ...</source>
+        <translation>Generating the programming file ...</translation>
+    </message>
+    <message>
+        <source>Fehler: Programm nicht vorhanden: %1</source>
+        <translation>Error: program not found: %1</translation>
+    </message>
+    <message>
+        <source>Programm abgebrochen!</source>
+        <translation>Program aborted!</translation>
+    </message>
+    <message>
+        <source>Das Programmierfile konnte nicht erzeugt werden!</source>
+        <translation>The programming file could not be generated!</translation>
+    </message>
+    <message>
+        <source>Programmierfile erzeugt.</source>
+        <translation>Programming file generated.</translation>
+    </message>
+    <message>
+        <source>Steuerung programmieren</source>
+        <translation>Program PLC</translation>
+    </message>
+    <message>
+        <source>Das Testprogramm wurde nicht geladen!</source>
+        <translation>The test program has not been loaded!</translation>
+    </message>
+    <message>
+        <source>Die Steuerung wurde nicht programmiert!</source>
+        <translation>The PLC has not been programmed!</translation>
+    </message>
+    <message>
+        <source>Die Programmierung läuft noch.
+
+Soll sie abgebrochen und das Programm beendet werden?</source>
+        <translation>The PLC is still being programmed.
+
+Shall programming be cancelled and the program be closed?</translation>
+    </message>
+    <message>
         <source>Neues Gerät</source>
         <translation>New PLC</translation>
     </message>

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QMenu;
@@ -24,6 +25,13 @@ public:
     virtual QMessageBox::StandardButton question(QWidget *parent, const QString &title,
                                                  const QString &text,
                                                  QMessageBox::StandardButtons buttons) = 0;
+    // Question box in a fixed size whose buttons carry the given texts (in the order of the
+    // buttons' values; a button without a text keeps its standard one); returns the button
+    // pressed (Cancel, No or Abort when closed otherwise).
+    virtual QMessageBox::StandardButton labelledQuestion(QWidget *parent, const QString &title,
+                                                         const QString &text,
+                                                         QMessageBox::StandardButtons buttons,
+                                                         const QStringList &labels) = 0;
     // Existing file to open; empty when cancelled.
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &folder,
                                  const QString &filter) = 0;
@@ -49,6 +57,10 @@ public:
     QMessageBox::StandardButton question(QWidget *parent, const QString &title,
                                          const QString &text,
                                          QMessageBox::StandardButtons buttons) override;
+    QMessageBox::StandardButton labelledQuestion(QWidget *parent, const QString &title,
+                                                 const QString &text,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 const QStringList &labels) override;
     QString openFileName(QWidget *parent, const QString &title, const QString &folder,
                          const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &title, const QString &folder,

@@ -10,8 +10,7 @@ static QString inDir(const QString &installDir, const QString &relative)
     return QDir::toNativeSeparators(QDir::cleanPath(installDir + "/" + relative));
 }
 
-// A program of the tools folder, with the platform's executable suffix.
-static QString toolPath(const QString &installDir, const QString &program)
+QString toolPath(const QString &installDir, const QString &program)
 {
 #ifdef Q_OS_WIN
     return inDir(installDir, "tools/" + program + ".exe");

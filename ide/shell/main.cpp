@@ -1,6 +1,8 @@
 // VantixIde: the IDE's entry point.
 #include <QApplication>
+#include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTranslator>
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
@@ -31,6 +33,11 @@ int main(int argc, char *argv[])
                        QStringLiteral("VantixIde"));
     QtDialogs dialogs;
     mywindow window({&dialogs, &appTranslator, &qtTranslator, installDir, &settings});
+    // The diagnostic log of the tool runs goes to the user's data folder.
+    const QString logFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                              QStringLiteral("/Torvane/VantixIde");
+    if (QDir().mkpath(logFolder))
+        window.openDiagLog(logFolder + QStringLiteral("/vantix_system.log"));
     window.show();
     return app.exec();
 }

@@ -50,7 +50,8 @@ const QString stateKey = QStringLiteral("window/state");
 
 // Index of the process-tree items.
 constexpr int processCompile = 0;
-constexpr int processFit = 1;  // item 2, programming, starts from its action only
+constexpr int processFit = 1;
+constexpr int processProgram = 2;
 
 QString qtTranslationsDir()
 {
@@ -97,6 +98,7 @@ mywindow::mywindow(const ShellSetup &setup, QWidget *parent)
     connectViewActions();
     connectActions();
     connectKeyboard();
+    setupProgramActions();
 
     m_currentEditor = nullptr;
     m_currentDevice = nullptr;
@@ -171,6 +173,7 @@ void mywindow::retranslateMe()
                 ui->tabWidget->setTabText(index, tabTitle(dev));
         }
     }
+    retranslateProgramActions();
     updateProjectInfo();
 }
 
@@ -206,7 +209,7 @@ void mywindow::showVersionSlot()
 // close question runs first, and Cancel keeps the window with everything in it.
 void mywindow::closeEvent(QCloseEvent *event)
 {
-    if (!endRunBeforeClose()) {
+    if (!endRunBeforeClose() || !endProgrammingBeforeClose()) {
         event->ignore();
         return;
     }
@@ -443,14 +446,21 @@ void mywindow::updateProcessItems(KDevice *dev)
         ->setIcon(0, QIcon(dev->hasFlag(KDevice::FlagCompiled) ? processIconGreen : processIconRed));
     ui->tW_process->topLevelItem(processFit)
         ->setIcon(0, QIcon(dev->hasFlag(KDevice::FlagFitted) ? processIconGreen : processIconRed));
+    updateProgramItem(dev);
 }
 
 void mywindow::tW_process_doubleClicked(QTreeWidgetItem *item, int)
 {
     KDevice *dev = findSelectedDev();
-    if (!dev || !item || dev->isBusy())
+    if (!dev || !item)
         return;
     const int step = ui->tW_process->indexOfTopLevelItem(item);
+    if (step == processProgram) {
+        programmXSVF(dev, item);  // it checks and marks the controller itself
+        return;
+    }
+    if (dev->isBusy())
+        return;
     if (step == processCompile) {
         if (!isRunningTool())
             compileDevice(dev);

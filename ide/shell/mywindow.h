@@ -3,6 +3,7 @@
 // only hosts and wires: the editor, its colouring, search and printing live in ide/editor.
 #pragma once
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "diag_log.h"
 #include "dialogs.h"
 #include "text_file.h"
 
@@ -65,6 +67,12 @@ public:
     const QString &fitterPath() const { return m_fitterPath; }
     bool isFitting() const;
     bool isEnglish() const;
+    // The programming flow (program_step.cpp).
+    bool isProgramming() const;
+    int plcGroup() const { return m_plcGroup; }
+    DiagLog &diagLog() { return m_diagLog; }
+    // Opens the diagnostic log (appending, with its header); false when it cannot be written.
+    bool openDiagLog(const QString &path);
     CodeEditor *currentPage() const { return m_currentEditor; }
     Searcher *searcher() const { return m_searcher; }
 
@@ -146,6 +154,8 @@ public slots:
     void fitSlot();
     void tW_process_ShowContextMenu(const QPoint &pos);
     void showLibSlot();
+    void programmSlot();
+    void programmRamSlot();
     // Ends a running compile; it counts as failed.
     void cancelRunSlot();
 
@@ -156,6 +166,9 @@ signals:
     void simulationFinished(KDevice *dev, int code);
     // A fitting step has ended: 0 fitted, -1 refused, failed or cancelled.
     void fitFinished(KDevice *dev, int code);
+    // A programming run has ended: 0 the device was programmed (or loaded for a test), -1
+    // otherwise, also when it stopped before the programming dialog.
+    void programmingFinished(KDevice *dev, int code);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -218,6 +231,33 @@ private:
     void fitRunFinishedMain(const ToolResult &result);
     void fitDone(KDevice *dev, int code);
     void saveToolSettings();
+    // Programming flow pieces (program_step.cpp).
+    int programmXSVF(KDevice *dev, QTreeWidgetItem *item);
+    int programmRSVF(KDevice *dev, QTreeWidgetItem *item);
+    int programmRBin(KDevice *dev, QTreeWidgetItem *item);
+    void vSetPLCGroup(KDevice *dev);
+    void genProgramfile(KDevice *dev, bool inRam);
+    int generateXSVF(KDevice *dev);
+    int generateRamXSVF(KDevice *dev);
+    int process_runPromGen(const QStringList &arguments);
+    int process_runImpact(const QStringList &arguments);
+    int process_runSVF2XSVFTool(const QStringList &arguments);
+    int showXSVFToolSlot(const QString &file, bool test);
+    void setupProgramActions();
+    void retranslateProgramActions();
+    void updateProgramItem(KDevice *dev);
+    void programDecide(KDevice *dev);
+    void programOpenDialog();
+    int programTestFile(KDevice *dev, QTreeWidgetItem *item, const QString &ext);
+    QTreeWidgetItem *programItem() const;
+    int startProgramTool(const QString &program, const QStringList &arguments, int timeoutMs);
+    void programToolFinished(const ToolResult &result);
+    void programGenerated(bool ok);
+    void programDialogDone(bool ok);
+    void programEnd(int code, bool endLog);
+    void logP(const QString &text);
+    // Before closing: true when no programming goes, or the user ends it.
+    bool endProgrammingBeforeClose();
 
     Ui::MainWindow *ui;
     Dialogs &m_dialogs;
@@ -248,6 +288,21 @@ private:
     QStringList m_fitArguments;
     bool m_fitMainRun = false;
     QElapsedTimer m_fitClock;
+    // The programming flow: one run at a time, continued when each outside program ends.
+    enum class ProgramStage { Idle, Generating, Dialog };
+    DiagLog m_diagLog;
+    int m_plcGroup = -1;
+    QAction *m_actionProgrammRam = nullptr;
+    ToolRunner *m_progRunner = nullptr;
+    ProgramStage m_progStage = ProgramStage::Idle;
+    KDevice *m_progDevice = nullptr;
+    bool m_progYellow = false;              // the programming item shows the run
+    QString m_progFile;                     // the programming file handed to the dialog
+    quint16 m_progFlag = 0;                 // its file-state flag
+    bool m_progTest = false;
+    QStringList m_progConvertArguments;     // the conversion still to run after a generation
+    QString m_programmedPath;               // source of the controller programmed last
+    QDateTime m_programmedSourceTime;       // and its time then
     QList<QMetaObject::Connection> m_projectConnections;
     QList<QMetaObject::Connection> m_editConnections;
 };

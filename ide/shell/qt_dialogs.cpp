@@ -3,6 +3,8 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLayout>
+#include <QPushButton>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QRegularExpression>
@@ -29,6 +31,32 @@ QMessageBox::StandardButton QtDialogs::question(QWidget *parent, const QString &
                                                 QMessageBox::StandardButtons buttons)
 {
     return QMessageBox::question(parent, title, text, buttons);
+}
+
+QMessageBox::StandardButton QtDialogs::labelledQuestion(QWidget *parent, const QString &title,
+                                                        const QString &text,
+                                                        QMessageBox::StandardButtons buttons,
+                                                        const QStringList &labels)
+{
+    QMessageBox box(QMessageBox::Question, title, text, buttons, parent);
+    int next = 0;
+    // The buttons in the order of their values, each with its text.
+    for (unsigned value = QMessageBox::FirstButton; value <= QMessageBox::LastButton; value <<= 1) {
+        const auto which = QMessageBox::StandardButton(value);
+        if (!buttons.testFlag(which))
+            continue;
+        if (next < labels.size() && !labels[next].isEmpty())
+            box.button(which)->setText(labels[next]);
+        ++next;
+    }
+    box.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    box.exec();
+    const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+    if (pressed != QMessageBox::NoButton)
+        return pressed;
+    return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
+           : buttons.testFlag(QMessageBox::Abort) ? QMessageBox::Abort
+                                                  : QMessageBox::No;
 }
 
 QString QtDialogs::openFileName(QWidget *parent, const QString &title, const QString &folder,

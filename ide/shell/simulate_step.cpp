@@ -17,7 +17,8 @@ constexpr int simRuleWidth = 60;
 
 bool mywindow::isRunningTool() const
 {
-    return isCompiling() || isFitting() || (m_simRunner && m_simRunner->isRunning());
+    return isCompiling() || isFitting() || (m_simRunner && m_simRunner->isRunning()) ||
+           isProgramming();
 }
 
 void mywindow::vSimulateSlot()

@@ -31,6 +31,7 @@ public:
     // ---- what happened ----
     QStringList warnings;    // "title | text"
     QStringList questions;   // "title | text"
+    QStringList buttonLabels; // the button texts of every labelled question, " / " between
     QStringList titles;      // title of every file and text dialog
     QStringList menuTexts;   // entries of the last menu shown
     QStringList failures;
@@ -42,6 +43,7 @@ public:
         m_script.clear();
         warnings.clear();
         questions.clear();
+        buttonLabels.clear();
         titles.clear();
         menuTexts.clear();
         failures.clear();
@@ -66,6 +68,14 @@ public:
         if (!buttons.testFlag(s.button))
             failures << "answer not offered: " + title;
         return s.button;
+    }
+    QMessageBox::StandardButton labelledQuestion(QWidget *parent, const QString &title,
+                                                 const QString &text,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 const QStringList &labels) override
+    {
+        buttonLabels << labels.join(" / ");
+        return question(parent, title, text, buttons);
     }
     QString openFileName(QWidget *, const QString &title, const QString &, const QString &) override
     {
