@@ -36,12 +36,18 @@ public:
     {
         return QMessageBox::Cancel;
     }
+    QMessageBox::StandardButton labelledQuestion(QWidget *, const QString &, const QString &,
+                                                 QMessageBox::StandardButtons, const QStringList &) override
+    {
+        return QMessageBox::Cancel;
+    }
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QString newFolderName(QWidget *, const QString &) override { return {}; }
     QString text(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QAction *menuChoice(QMenu &, const QPoint &) override { return nullptr; }
     bool print(QWidget *, QPrinter &) override { return false; }
+    int runModal(QDialog &) override { return 0; }
     QString last;
 };
 

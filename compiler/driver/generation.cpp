@@ -44,6 +44,41 @@ void stimulus_path(const char* lua_path, char* out, size_t size) {
   std::snprintf(out, size, "%.*s_in.lua", base, lua_path);
 }
 
+// The record named exactly `name` in the program's table, or -1.
+int program_record(const char* name) {
+  const SymbolTable& t = g_sym.program;
+  for (int i = t.first_user; i < t.count; ++i) {
+    if (std::strcmp(t.records[i].name, name) == 0) return i;
+  }
+  return -1;
+}
+
+// The run-time value variables of the program's timers, found through the qualified names they
+// stand for ("T.VAL", or "T.VAL_PULSE" and "T.VAL_PAUSE" for a timer given pulse and pause).
+int collect_timer_values(LuaTimerValue* out, int capacity) {
+  static const char* const kPlain[] = {"VAL"};
+  static const char* const kPulse[] = {"VAL_PULSE", "VAL_PAUSE"};
+  const SymbolTable& t = g_sym.program;
+  int count = 0;
+  for (int i = t.first_user; i < t.count; ++i) {
+    const Symbol& s = t.records[i];
+    if (s.cls != kClsTimer || (s.usage & kUsageRuntimeValue) == 0) continue;
+    const bool pulse = (s.state & kStatePulseMode) != 0;
+    const char* const* members = pulse ? kPulse : kPlain;
+    const int member_count = pulse ? 2 : 1;
+    for (int m = 0; m < member_count && count < capacity; ++m) {
+      char qualified[kQualifiedNameSize + kSymbolNameSize];
+      std::snprintf(qualified, sizeof qualified, "%s.%s", s.name, members[m]);
+      qualified[kQualifiedNameSize - 1] = '\0';  // as the list keeps it
+      char alias[kAliasNameSize] = {};
+      if (alias_of(qualified, alias) != 1) continue;
+      const int variable = program_record(alias);
+      if (variable >= 0) out[count++] = LuaTimerValue{i, variable, members[m]};
+    }
+  }
+  return count;
+}
+
 void generate_lua(int model) {
   static char stimulus[kPathBufferSize + sizeof "_in.lua"];
   stimulus_path(g_run.files.lua, stimulus, sizeof stimulus);
@@ -62,6 +97,9 @@ void generate_lua(int model) {
   }
   in.functions = functions;
   in.function_count = count;
+  static LuaTimerValue timer_values[kSymbolCapacity];
+  in.timer_values = timer_values;
+  in.timer_value_count = collect_timer_values(timer_values, kSymbolCapacity);
   if (write_lua(in) == kE806) {
     report_write_failure(kE806, g_lua.reported_path == 2 ? stimulus : g_run.files.lua);
   }

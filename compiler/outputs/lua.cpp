@@ -10,7 +10,7 @@
 #include "core/symbols.h"
 #include "core/version.h"
 #include "declarations/pins.h"
-#include "outputs/emit.h"
+#include "outputs/out_text.h"
 #include "outputs/lua_text.h"
 #include "outputs/names.h"
 
@@ -22,18 +22,17 @@ void lua_reset() {
   std::memset(g_lua.names, 0, sizeof g_lua.names);
   std::memset(g_lua.locals, 0, sizeof g_lua.locals);
   for (const StmtNode*& n : g_lua.node_of) n = nullptr;
+  for (int& v : g_lua.timer_value_of) v = -1;
   g_lua.current = g_lua.names;
   g_lua.table = nullptr;
   g_lua.reported_path = 0;
 }
 
-void write_stimulus_body(FILE* f, const SymbolTable& table);
 int write_stimulus_file(const LuaInput& in);
 
 namespace {
 
 constexpr int kDateSize = 64;
-constexpr size_t kLuaBufferSize = 1 << 16;  // bytes written to the simulation file at once
 constexpr uint32_t kGroupIndexMask = 0xffff;       // alias link: the group's record
 constexpr int kMemberPositionShift = 16;           // alias link: the member's position
 constexpr uint32_t kMemberPositionMask = 0x7fff;
@@ -84,78 +83,84 @@ void fill_lua_names(const SymbolTable& table, char (*names)[kSafeNameSize]) {
 
 namespace {
 
-void write_header(FILE* f, int model, const char* kind) {
+void write_header(OutText& f, int model, const char* kind) {
   char date[kDateSize];
   local_date_time(date, sizeof date);
-  std::fprintf(f, "-- %s", date);
-  if (date[0] == '\0' || date[std::strlen(date) - 1] != '\n') std::fputc('\n', f);
-  emit(f, "-- **********************************************************");
-  emit(f, "-- %s %s", kVersionText, kind);
-  emit(f, "-- Destination PLC: %s", model_name(model));
-  emit(f, "%s", "");
+  out_put(f, "-- ");
+  out_put(f, date);
+  if (date[0] == '\0' || date[std::strlen(date) - 1] != '\n') out_char(f, '\n');
+  out_line(f, "-- **********************************************************");
+  out_format(f, "-- %s %s\n", kVersionText, kind);
+  out_format(f, "-- Destination PLC: %s\n", model_name(model));
+  out_char(f, '\n');
 }
 
 // The declaration type word: "BIT", "BIT_VECTOR, 8", ...; null when the type has none.
-void write_type_word(FILE* f, const Symbol& s) {
+void write_type_word(OutText& f, const Symbol& s) {
   switch (type_code(s)) {
-    case kTypeBit: case kTypeBool: std::fputs("BIT", f); return;
-    case kTypeBitArray: std::fprintf(f, "BIT_VECTOR, %d", s.width); return;
-    case kTypeInt: std::fputs("INT", f); return;
-    case kTypeSint: std::fputs("SINT", f); return;
-    case kTypeUint: case kTypeWord: std::fputs("UINT", f); return;
-    case kTypeUsint: case kTypeByte: std::fputs("USINT", f); return;
-    case kTypeDint: case kTypeTimerValue: std::fputs("DINT", f); return;
-    default: std::fputs("DINT", f); return;
+    case kTypeBit: case kTypeBool: out_put(f, "BIT"); return;
+    case kTypeBitArray: out_put(f, "BIT_VECTOR, "); out_number(f, s.width); return;
+    case kTypeInt: out_put(f, "INT"); return;
+    case kTypeSint: out_put(f, "SINT"); return;
+    case kTypeUint: case kTypeWord: out_put(f, "UINT"); return;
+    case kTypeUsint: case kTypeByte: out_put(f, "USINT"); return;
+    case kTypeDint: case kTypeTimerValue: case kTypeSfint: out_put(f, "DINT"); return;
+    default: out_put(f, "DINT"); return;
   }
 }
 
 const char* name_of(int i) { return g_lua.names[i]; }
 
-void declare(FILE* f, int i, const char* word) {
+void declare(OutText& f, int i, const char* word) {
   const Symbol& s = g_lua.table->records[i];
-  std::fprintf(f, "   signal( \"%s\", ", name_of(i));
+  out_put(f, "   signal( \"");
+  out_put(f, name_of(i));
+  out_put(f, "\", ");
   write_type_word(f, s);
-  std::fprintf(f, ", %s )\n", word);
+  out_put(f, ", ");
+  out_put(f, word);
+  out_put(f, " )\n");
 }
 
-void write_system_timers(FILE* f) {
-  emit(f, "   signal( \"appclk\", TIMER, SYSTEM )");
-  emit(f, "   appclk = timer( 500 * ns )");
-  emit(f, "%s", "");
-  emit(f, "   signal( \"POR\", TIMER, SYSTEM )");
-  emit(f, "   POR = timer( 10 * ns )");
-  emit(f, "%s", "");
-  emit(f, "   signal( \"POR_delayed\", TIMER, SYSTEM )");
-  emit(f, "   POR_delayed = timer( 100 * ns )");
-  emit(f, "%s", "");
+void write_system_timers(OutText& f) {
+  out_line(f, "   signal( \"appclk\", TIMER, SYSTEM )");
+  out_line(f, "   appclk = timer( 500 * ns )");
+  out_char(f, '\n');
+  out_line(f, "   signal( \"POR\", TIMER, SYSTEM )");
+  out_line(f, "   POR = timer( 10 * ns )");
+  out_char(f, '\n');
+  out_line(f, "   signal( \"POR_delayed\", TIMER, SYSTEM )");
+  out_line(f, "   POR_delayed = timer( 100 * ns )");
+  out_char(f, '\n');
 }
 
-void write_init_start(FILE* f) {
-  emit(f, "function init( delta, time )");
-  emit(f, "   -- Simulation time, time delta etc:");
-  emit(f, "%s", "");
-  emit(f, "   min, sec, ms, us, ns = set_simulation_delta( delta )");
-  emit(f, "   -- Simulation time in seconds for offline simulation");
-  emit(f, "   -- Has no effect on the online simulation");
-  emit(f, "%s", "");
-  emit(f, "   set_simulation_time( time )");
-  emit(f, "   -- System input variables (clock, reset):");
-  emit(f, "%s", "");
+void write_init_start(OutText& f) {
+  out_line(f, "function init( delta, time )");
+  out_line(f, "   -- Simulation time, time delta etc:");
+  out_char(f, '\n');
+  out_line(f, "   min, sec, ms, us, ns = set_simulation_delta( delta )");
+  out_line(f, "   -- Simulation time in seconds for offline simulation");
+  out_line(f, "   -- Has no effect on the online simulation");
+  out_char(f, '\n');
+  out_line(f, "   set_simulation_time( time )");
+  out_line(f, "   -- System input variables (clock, reset):");
+  out_char(f, '\n');
 }
 
-void write_section(FILE* f, const char* title) {
-  emit(f, "%s", "");
-  emit(f, "   -- %s", title);
-  emit(f, "%s", "");
+void write_section(OutText& f, const char* title) {
+  out_char(f, '\n');
+  out_put(f, "   -- ");
+  out_line(f, title);
+  out_char(f, '\n');
 }
 
-void write_signals(FILE* f, const SymbolTable& t) {
+void write_signals(OutText& f, const SymbolTable& t) {
   progress("Generation: Constants and global variables");
   write_system_timers(f);
   for (int i = t.first_user; i < t.count; ++i) {
     const Symbol& s = t.records[i];
     if (s.cls == kClsSystemInput && is_one_bit(s)) {
-      std::fprintf(f, "   signal( \"%s\", BIT, INPUT )\n   %s = bit(0)\n", name_of(i), name_of(i));
+      out_format(f, "   signal( \"%s\", BIT, INPUT )\n   %s = bit(0)\n", name_of(i), name_of(i));
     }
   }
   progress("Generation: Input and input from external variables");
@@ -183,16 +188,16 @@ void write_signals(FILE* f, const SymbolTable& t) {
   }
 }
 
-void write_timers_and_counters(FILE* f, const SymbolTable& t) {
+void write_timers_and_counters(OutText& f, const SymbolTable& t) {
   progress("Generation: Timer and counter");
   for (int i = t.first_user; i < t.count; ++i) {
     const Symbol& s = t.records[i];
     if (s.cls == kClsTimer) {
-      std::fprintf(f, "   signal( \"%s\", TIMER, INTERN )\n", name_of(i));
-      std::fprintf(f, "   %s = timer( %d * us )\n", name_of(i), s.vardef1 < 0 ? 0 : s.vardef1);
+      out_format(f, "   signal( \"%s\", TIMER, INTERN )\n", name_of(i));
+      out_format(f, "   %s = timer( %d * us )\n", name_of(i), s.vardef1 < 0 ? 0 : s.vardef1);
     } else if (s.cls == kClsCounter) {
-      std::fprintf(f, "   signal( \"%s\", COUNTER, INTERN )\n", name_of(i));
-      std::fprintf(f, "   %s = counter( %d )\n", name_of(i), s.vardef1 < 0 ? 0 : s.vardef1);
+      out_format(f, "   signal( \"%s\", COUNTER, INTERN )\n", name_of(i));
+      out_format(f, "   %s = counter( %d )\n", name_of(i), s.vardef1 < 0 ? 0 : s.vardef1);
     }
   }
 }
@@ -214,7 +219,7 @@ const char* group_class_word(const SymbolTable& t, const Symbol& group) {
 }
 
 // The members of group `index`, most significant position first.
-void write_group_members(FILE* f, const SymbolTable& t, int index) {
+void write_group_members(OutText& f, const SymbolTable& t, int index) {
   int positions[kSymbolCapacity];
   for (int& p : positions) p = -1;
   int top = -1;
@@ -227,23 +232,25 @@ void write_group_members(FILE* f, const SymbolTable& t, int index) {
     positions[position] = i;
     if (position > top) top = position;
   }
-  std::fputs("{ ", f);
+  out_put(f, "{ ");
   for (int p = top; p >= 0; --p) {
     if (positions[p] < 0) continue;
-    std::fprintf(f, p > 0 ? "\"%s\", " : "\"%s\" }", name_of(positions[p]));
+    out_char(f, '"');
+    out_put(f, name_of(positions[p]));
+    out_put(f, p > 0 ? "\", " : "\" }");
   }
-  if (top < 0) std::fputs("}", f);
-  std::fputc('\n', f);
+  if (top < 0) out_put(f, "}");
+  out_char(f, '\n');
 }
 
-void write_alias_groups(FILE* f, const SymbolTable& t) {
+void write_alias_groups(OutText& f, const SymbolTable& t) {
   progress("Generation: Alias variables");
   write_section(f, "Alias variables:");
   for (int i = t.first_user; i < t.count; ++i) {
     const Symbol& s = t.records[i];
     if (!is_alias_group(s)) continue;
-    std::fprintf(f, "   signal( \"%s\", BIT_ALIAS, %s )\n", name_of(i), group_class_word(t, s));
-    std::fprintf(f, "   %s = bit_alias", name_of(i));
+    out_format(f, "   signal( \"%s\", BIT_ALIAS, %s )\n", name_of(i), group_class_word(t, s));
+    out_format(f, "   %s = bit_alias", name_of(i));
     write_group_members(f, t, i);
   }
 }
@@ -258,22 +265,24 @@ bool has_init_value(const Symbol& s) {
   }
 }
 
-void write_init_values(FILE* f, const SymbolTable& t) {
+void write_init_values(OutText& f, const SymbolTable& t) {
   progress("Generation: Init values");
-  emit(f, "%s", "");
-  emit(f, "   -- Init values");
+  out_char(f, '\n');
+  out_line(f, "   -- Init values");
   for (int i = t.first_user; i < t.count; ++i) {
     const Symbol& s = t.records[i];
     if (!has_init_value(s)) continue;
-    std::fprintf(f, "   %s = ", name_of(i));
+    out_put(f, "   ");
+    out_put(f, name_of(i));
+    out_put(f, " = ");
     write_initial_value(f, s);
-    std::fputc('\n', f);
+    out_char(f, '\n');
   }
-  emit(f, "end");
-  emit(f, "%s", "");
+  out_line(f, "end");
+  out_char(f, '\n');
 }
 
-void write_init(FILE* f, const SymbolTable& t) {
+void write_init(OutText& f, const SymbolTable& t) {
   write_init_start(f);
   write_signals(f, t);
   write_timers_and_counters(f, t);
@@ -283,19 +292,17 @@ void write_init(FILE* f, const SymbolTable& t) {
 
 }  // namespace
 
-void write_functions(FILE* f, const LuaInput& in);
-void write_simulate(FILE* f, const LuaInput& in);
+void write_functions(OutText& f, const LuaInput& in);
+void write_simulate(OutText& f, const LuaInput& in);
 
 int write_lua(const LuaInput& in) {
   progress("Initialising the LUA-code generation");
   g_lua.reported_path = 0;
-  FILE* f = std::fopen(in.lua_path, "w");
-  if (f == nullptr) {
+  static OutText f;
+  if (!out_open(f, in.lua_path)) {
     g_lua.reported_path = 1;
     return kE806;
   }
-  static char buffer[kLuaBufferSize];
-  std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
   const bool full = is_kq3_family(in.effective_model);
   write_header(f, in.effective_model, "generated LUA-Code");
   if (full) {
@@ -306,13 +313,16 @@ int write_lua(const LuaInput& in) {
     for (const StmtNode* n = in.chain; n != nullptr; n = n->next) {
       if (n->variable >= 0 && n->variable < kSymbolCapacity) g_lua.node_of[n->variable] = n;
     }
+    for (int& v : g_lua.timer_value_of) v = -1;
+    for (int k = 0; k < in.timer_value_count; ++k) {
+      const int variable = in.timer_values[k].variable;
+      if (variable >= 0 && variable < kSymbolCapacity) g_lua.timer_value_of[variable] = k;
+    }
     write_init(f, *in.table);
     write_functions(f, in);
     write_simulate(f, in);
   }
-  const int written = emit_finish(f);
-  std::fclose(f);
-  if (written != 0) {
+  if (out_close(f) != 0) {
     g_lua.reported_path = 1;
     return kE806;
   }
@@ -321,6 +331,6 @@ int write_lua(const LuaInput& in) {
   return stimulus;
 }
 
-void write_lua_header(FILE* f, int model, const char* kind) { write_header(f, model, kind); }
+void write_lua_header(OutText& f, int model, const char* kind) { write_header(f, model, kind); }
 
 }  // namespace lumo

@@ -23,6 +23,14 @@ struct LuaFunction {
   const StmtNode* chain;
 };
 
+// A run-time value variable of a timer (the variable that name.VAL, name.VAL_PULSE or
+// name.VAL_PAUSE stands for): `simulate()` hands its value to the timer's member.
+struct LuaTimerValue {
+  int timer;           // the timer's record
+  int variable;        // the generated variable's record
+  const char* member;  // "VAL", "VAL_PULSE" or "VAL_PAUSE"
+};
+
 struct LuaInput {
   const char* lua_path;
   const char* stimulus_path;
@@ -31,6 +39,8 @@ struct LuaInput {
   const StmtNode* chain;         // the program's variable chain
   const LuaFunction* functions;  // in the order of the unit list
   int function_count;
+  const LuaTimerValue* timer_values;  // the timers' run-time value variables
+  int timer_value_count;
 };
 
 // Lua run state: the simulation name of every record of the table being written.
@@ -41,6 +51,7 @@ struct LuaState {
   char locals[kSymbolCapacity][kSafeNameSize];
   char (*current)[kSafeNameSize];
   const StmtNode* node_of[kSymbolCapacity];
+  int timer_value_of[kSymbolCapacity];  // entry of LuaInput::timer_values per variable, or -1
   const SymbolTable* table;  // the table whose records the sequences name
   int reported_path;  // 0 none, 1 the simulation file, 2 the stimulus file could not be written
 };

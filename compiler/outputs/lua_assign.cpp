@@ -1,8 +1,6 @@
 // The assignment of one variable in the simulation code: a plain assignment with its
 // constructor, or the top-level IF or CASE structure that assigns it, written again for that
 // variable alone.
-#include <cstdio>
-
 #include "core/symbols.h"
 #include "outputs/lua.h"
 #include "outputs/lua_text.h"
@@ -40,12 +38,12 @@ bool sequence_contains(const StmtNode* n, int variable) {
   return false;
 }
 
-void write_structure(FILE* f, const StmtNode* n, int variable, int depth);
-void write_plain(FILE* f, int variable, const SeqEntry* value, int depth);
+void write_structure(OutText& f, const StmtNode* n, int variable, int depth);
+void write_plain(OutText& f, int variable, const SeqEntry* value, int depth);
 
 // One node of a branch body: the variable's assignment (without constructor) or a nested
 // structure that assigns it. True when it wrote something.
-bool write_branch_node(FILE* f, const StmtNode* n, int variable, int depth) {
+bool write_branch_node(OutText& f, const StmtNode* n, int variable, int depth) {
   if (assigns(n, variable)) {
     // A function's locals are no signals, which the simulator reduces to their type: there the
     // constructor is written in branches too.
@@ -54,10 +52,11 @@ bool write_branch_node(FILE* f, const StmtNode* n, int variable, int depth) {
       return true;
     }
     write_indent(f, depth);
-    std::fprintf(f, "%s = ", name_of(variable));
+    out_put(f, name_of(variable));
+    out_put(f, " = ");
     const Symbol& s = record(variable);
     write_value_of(f, n->value, type_code(s), s.width);
-    std::fputc('\n', f);
+    out_char(f, '\n');
     return true;
   }
   if (structure_contains(n, variable)) {
@@ -69,55 +68,57 @@ bool write_branch_node(FILE* f, const StmtNode* n, int variable, int depth) {
 
 // The body of one alternative, from `n` up to `stop` (null: the end of the sequence), at
 // `depth` + 1; an alternative that gives the variable nothing keeps its value.
-void write_body(FILE* f, const StmtNode* n, const StmtNode* stop, int variable, int depth) {
+void write_body(OutText& f, const StmtNode* n, const StmtNode* stop, int variable, int depth) {
   bool wrote = false;
   for (; n != nullptr && n != stop; n = n->next) {
     if (write_branch_node(f, n, variable, depth + 1)) wrote = true;
   }
   if (!wrote) {
     write_indent(f, depth);
-    std::fprintf(f, "%s = %s\n", name_of(variable), name_of(variable));
+    out_put(f, name_of(variable));
+    out_put(f, " = ");
+    out_line(f, name_of(variable));
   }
 }
 
-void write_if(FILE* f, const StmtNode* n, int variable, int depth) {
+void write_if(OutText& f, const StmtNode* n, int variable, int depth) {
   write_indent(f, depth);
-  std::fputs("if ", f);
+  out_put(f, "if ");
   write_expression(f, n->condition);
-  std::fputs(" then\n", f);
+  out_put(f, " then\n");
   write_body(f, n->child, nullptr, variable, depth);
   for (const StmtNode* alt = n->alternative; alt != nullptr; alt = alt->alternative) {
     write_indent(f, depth);
     if (alt->condition != nullptr) {
-      std::fputs("elseif ", f);
+      out_put(f, "elseif ");
       write_expression(f, alt->condition);
-      std::fputs(" then\n", f);
+      out_put(f, " then\n");
     } else {
-      std::fputs("else\n", f);
+      out_put(f, "else\n");
     }
     write_body(f, alt->child, nullptr, variable, depth);
   }
   write_indent(f, depth);
-  std::fputs("end\n", f);
+  out_put(f, "end\n");
 }
 
 // "if( S == int( 1 ) ) or ( S == int( 2 )) then" for a branch with the labels 1 and 2.
-void write_label_test(FILE* f, const StmtNode* selector, const StmtNode* branch, bool first,
+void write_label_test(OutText& f, const StmtNode* selector, const StmtNode* branch, bool first,
                       int depth) {
   write_indent(f, depth);
-  std::fputs(first ? "if( " : "elseif( ", f);
+  out_put(f, first ? "if( " : "elseif( ");
   int width = 0;
   const int type = value_kind_type(branch->label_flags, &width);
   for (int i = 0; i < branch->label_count; ++i) {
-    if (i > 0) std::fputs(" ) or ( ", f);
+    if (i > 0) out_put(f, " ) or ( ");
     write_expression(f, selector->condition);
-    std::fputs(" == ", f);
+    out_put(f, " == ");
     write_value(f, type, width, branch->labels[i]);
   }
-  std::fputs(") then\n", f);
+  out_put(f, ") then\n");
 }
 
-void write_case(FILE* f, const StmtNode* n, int variable, int depth) {
+void write_case(OutText& f, const StmtNode* n, int variable, int depth) {
   bool first = true;
   for (const StmtNode* b = n->child; b != nullptr; b = b->next) {
     if (b->label_count <= 0) continue;
@@ -134,38 +135,43 @@ void write_case(FILE* f, const StmtNode* n, int variable, int depth) {
   }
   if (n->alternative != nullptr) {
     write_indent(f, depth);
-    std::fputs("else\n", f);
+    out_put(f, "else\n");
     write_body(f, n->alternative, nullptr, variable, depth);
   }
   write_indent(f, depth);
-  std::fputs("end\n", f);
+  out_put(f, "end\n");
 }
 
-void write_structure(FILE* f, const StmtNode* n, int variable, int depth) {
+void write_structure(OutText& f, const StmtNode* n, int variable, int depth) {
   if (n->kind == kNodeBranch) write_if(f, n, variable, depth);
   else if (n->kind == kNodeCase) write_case(f, n, variable, depth);
 }
 
-void write_plain(FILE* f, int variable, const SeqEntry* value, int depth) {
+void write_plain(OutText& f, int variable, const SeqEntry* value, int depth) {
   const Symbol& s = record(variable);
   const int type = type_code(s);
   const char* ctor = lua_constructor(type);
   write_indent(f, depth);
-  std::fprintf(f, "%s = ", name_of(variable));
+  out_put(f, name_of(variable));
+  out_put(f, " = ");
   if (ctor == nullptr || !reads_variable(value)) {
     write_value_of(f, value, type, s.width);
   } else {
-    std::fprintf(f, "%s( ", ctor);
+    out_put(f, ctor);
+    out_put(f, "( ");
     write_expression(f, value);
-    if (type == kTypeBitArray) std::fprintf(f, ", %d )", s.width);
-    else std::fputs(" )", f);
+    if (type == kTypeBitArray) {
+      out_put(f, ", ");
+      out_number(f, s.width);
+    }
+    out_put(f, " )");
   }
-  std::fputc('\n', f);
+  out_char(f, '\n');
 }
 
 }  // namespace
 
-void write_assignment(FILE* f, int variable, const StmtNode* node, int depth) {
+void write_assignment(OutText& f, int variable, const StmtNode* node, int depth) {
   if (node == nullptr || type_code(record(variable)) == kTypeFbInstance) return;
   const StmtNode* root = node->child;
   if (root != nullptr && (root->kind == kNodeBranch || root->kind == kNodeCase)) {

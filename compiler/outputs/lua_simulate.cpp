@@ -4,7 +4,6 @@
 #include "core/log.h"
 #include "core/symbols.h"
 #include "declarations/pins.h"
-#include "outputs/emit.h"
 #include "outputs/lua.h"
 #include "outputs/lua_text.h"
 #include "core/limits.h"
@@ -31,7 +30,7 @@ int signal_index(const SymbolTable& t, const char* name) {
 
 // The hidden auxiliaries are written as globals: a program with many timers would pass the
 // number of locals one Lua function may hold.
-void write_auxiliaries(FILE* f, const SymbolTable& t) {
+void write_auxiliaries(OutText& f, const SymbolTable& t) {
   for (int i = t.first_user; i < t.count; ++i) {
     if (!is_hidden(t.records[i])) continue;
     write_assignment(f, i, g_lua.node_of[i], 1);
@@ -39,25 +38,25 @@ void write_auxiliaries(FILE* f, const SymbolTable& t) {
 }
 
 // A system-signal input follows the system signal it is bound to; the others keep their value.
-void write_system_inputs(FILE* f, const SymbolTable& t) {
+void write_system_inputs(OutText& f, const SymbolTable& t) {
   for (int i = t.first_user; i < t.count; ++i) {
     const Symbol& s = t.records[i];
     if (s.cls != kClsSystemInput) continue;
     const int position = s.pin - kKq3SignalBase;
-    if (position == kSystemSignalAppclk) std::fprintf(f, "   %s = appclk\n", name_of(i));
-    if (position == kSystemSignalPor) std::fprintf(f, "   %s = POR\n", name_of(i));
-    if (position == kSystemSignalPorDelayed) std::fprintf(f, "   %s = POR_delayed\n", name_of(i));
+    if (position == kSystemSignalAppclk) out_format(f, "   %s = appclk\n", name_of(i));
+    if (position == kSystemSignalPor) out_format(f, "   %s = POR\n", name_of(i));
+    if (position == kSystemSignalPorDelayed) out_format(f, "   %s = POR_delayed\n", name_of(i));
   }
 }
 
 // "   T.ENABLE = <the auxiliary's expression>", when the auxiliary has a plain assignment.
-void write_condition_member(FILE* f, int owner, const char* member, int aux) {
+void write_condition_member(OutText& f, int owner, const char* member, int aux) {
   if (aux < 0) return;
   const StmtNode* node = g_lua.node_of[aux];
   if (node == nullptr || node->value == nullptr) return;
-  std::fprintf(f, "   %s.%s = ", name_of(owner), member);
+  out_format(f, "   %s.%s = ", name_of(owner), member);
   write_expression(f, node->value);
-  std::fputc('\n', f);
+  out_char(f, '\n');
 }
 
 const char* mode_word(const Symbol& s) {
@@ -69,15 +68,15 @@ const char* mode_word(const Symbol& s) {
   }
 }
 
-void write_timer_members(FILE* f, const SymbolTable& t, int i) {
+void write_timer_members(OutText& f, const SymbolTable& t, int i) {
   const Symbol& s = t.records[i];
-  std::fprintf(f, "   %s.MODE = %s\n", name_of(i), mode_word(s));
+  out_format(f, "   %s.MODE = %s\n", name_of(i), mode_word(s));
   if (s.polarity == kPolarityHigh || s.polarity == kPolarityLow) {
-    std::fprintf(f, "   %s.POL = %s\n", name_of(i), s.polarity == kPolarityHigh ? "HIGH" : "LOW");
+    out_format(f, "   %s.POL = %s\n", name_of(i), s.polarity == kPolarityHigh ? "HIGH" : "LOW");
   }
   // The pause of a timer given a second value (a continuous timer needs one).
   if (s.cls == kClsTimer && s.value_slot >= 0) {
-    std::fprintf(f, "   %s.PAUSE = %d * us\n", name_of(i), s.value_slot);
+    out_format(f, "   %s.PAUSE = %d * us\n", name_of(i), s.value_slot);
   }
   char enable[kSignalNameSize + 1] = {};
   std::memcpy(enable, s.type_name_area, kSignalNameSize);
@@ -85,12 +84,12 @@ void write_timer_members(FILE* f, const SymbolTable& t, int i) {
   write_condition_member(f, i, "RESET", signal_index(t, s.reset_text));
 }
 
-void write_registers(FILE* f, const SymbolTable& t, int i) {
+void write_registers(OutText& f, const SymbolTable& t, int i) {
   const Symbol& s = t.records[i];
   const int clock = s.clock_link != 0 ? signal_index(t, s.clock_text) : -1;
   const int reset = s.reset_link != 0 ? signal_index(t, s.reset_text) : -1;
-  if (clock >= 0) std::fprintf(f, "   %s.CLK = %s\n", name_of(i), name_of(clock));
-  if (reset >= 0) std::fprintf(f, "   %s.RESET = %s\n", name_of(i), name_of(reset));
+  if (clock >= 0) out_format(f, "   %s.CLK = %s\n", name_of(i), name_of(clock));
+  if (reset >= 0) out_format(f, "   %s.RESET = %s\n", name_of(i), name_of(reset));
 }
 
 bool is_recomputed(const Symbol& s) {
@@ -100,7 +99,7 @@ bool is_recomputed(const Symbol& s) {
   }
 }
 
-void write_variable(FILE* f, const SymbolTable& t, int i) {
+void write_variable(OutText& f, const SymbolTable& t, int i) {
   const Symbol& s = t.records[i];
   if (is_recomputed(s)) {
     write_assignment(f, i, g_lua.node_of[i], 1);
@@ -109,11 +108,21 @@ void write_variable(FILE* f, const SymbolTable& t, int i) {
     write_timer_members(f, t, i);
   } else if (s.cls == kClsCounter) {
     const int clock = signal_index(t, s.clock_text);
-    if (clock >= 0) std::fprintf(f, "   %s.CLK = %s\n", name_of(i), name_of(clock));
+    if (clock >= 0) out_format(f, "   %s.CLK = %s\n", name_of(i), name_of(clock));
     write_timer_members(f, t, i);
   } else if (s.cls == kClsInput && s.debounce >= 1) {
-    std::fprintf(f, "   %s.TDB = %d*us\n", name_of(i), s.debounce);
+    out_format(f, "   %s.TDB = %d*us\n", name_of(i), s.debounce);
   }
+}
+
+// "   T.VAL_PULSE = T_000" after the run-time value variable's own line, so that the value the
+// program gives it reaches the timer in the same step.
+void write_timer_value(OutText& f, const LuaInput& in, int i) {
+  const int k = g_lua.timer_value_of[i];
+  if (k < 0 || k >= in.timer_value_count) return;
+  const LuaTimerValue& v = in.timer_values[k];
+  if (v.timer < in.table->first_user || v.timer >= in.table->count) return;
+  out_format(f, "   %s.%s = %s\n", name_of(v.timer), v.member, name_of(i));
 }
 
 // One assignment or top-level structure of a function body, in statement order.
@@ -142,7 +151,7 @@ int collect_body(const StmtNode* chain, BodyItem* items, int capacity) {
   return n;
 }
 
-void write_function_body(FILE* f, const StmtNode* chain) {
+void write_function_body(OutText& f, const StmtNode* chain) {
   static BodyItem items[kUnitSymbolCapacity * 2];
   const int n = collect_body(chain, items, kUnitSymbolCapacity * 2);
   for (int i = 0; i < n; ++i) {
@@ -157,66 +166,67 @@ void write_function_body(FILE* f, const StmtNode* chain) {
 }
 
 // function f( a, b ) with its result and locals as Lua locals, each starting from its value.
-void write_function(FILE* f, const LuaFunction& fn) {
+void write_function(OutText& f, const LuaFunction& fn) {
   const SymbolTable& t = *fn.table;
   g_lua.table = fn.table;
   g_lua.current = g_lua.locals;
   fill_lua_names(t, g_lua.locals);
-  std::fprintf(f, "function %s(", g_lua.names[fn.symbol]);
+  out_format(f, "function %s(", g_lua.names[fn.symbol]);
   bool first = true;
   int result = -1;
   for (int i = t.first_user; i < t.count; ++i) {
     const Symbol& s = t.records[i];
     if (s.cls == kClsFuncResult && result < 0) result = i;
     if (s.cls != kClsFuncInput) continue;
-    std::fprintf(f, "%s %s", first ? "" : ",", g_lua.locals[i]);
+    out_format(f, "%s %s", first ? "" : ",", g_lua.locals[i]);
     first = false;
   }
-  std::fputs(" ) \n", f);
+  out_put(f, " ) \n");
   for (int i = t.first_user; i < t.count; ++i) {
     const Symbol& s = t.records[i];
     if (s.cls != kClsFuncResult && s.cls != kClsFuncIntern) continue;
-    std::fprintf(f, "   local %s = ", g_lua.locals[i]);
+    out_format(f, "   local %s = ", g_lua.locals[i]);
     if (lua_constructor(type_code(s)) != nullptr) write_initial_value(f, s);
-    else std::fputs("0", f);
-    std::fputc('\n', f);
+    else out_put(f, "0");
+    out_char(f, '\n');
   }
-  emit(f, "%s", "");
+  out_char(f, '\n');
   write_function_body(f, fn.chain);
-  if (result >= 0) std::fprintf(f, "   return %s\n", g_lua.locals[result]);
-  emit(f, "end");
-  emit(f, "%s", "");
+  if (result >= 0) out_format(f, "   return %s\n", g_lua.locals[result]);
+  out_line(f, "end");
+  out_char(f, '\n');
 }
 
 }  // namespace
 
-void write_functions(FILE* f, const LuaInput& in) {
+void write_functions(OutText& f, const LuaInput& in) {
   log_step("Generation: User-defined functions");
-  emit(f, "   -- User-defined functions");
-  emit(f, "%s", "");
+  out_line(f, "   -- User-defined functions");
+  out_char(f, '\n');
   for (int i = 0; i < in.function_count; ++i) write_function(f, in.functions[i]);
   g_lua.current = g_lua.names;
   g_lua.table = in.table;
 }
 
-void write_simulate(FILE* f, const LuaInput& in) {
+void write_simulate(OutText& f, const LuaInput& in) {
   log_step("Generation: Simulate-function");
   const SymbolTable& t = *in.table;
   g_lua.current = g_lua.names;
   g_lua.table = in.table;
-  emit(f, "function simulate()");
-  emit(f, "   POR.POL = HIGH");
-  emit(f, "   POR.MODE = SINGLE_SHOT");
-  emit(f, "   POR_delayed.POL = HIGH");
-  emit(f, "   POR_delayed.MODE = SINGLE_SHOT");
-  emit(f, "%s", "");
+  out_line(f, "function simulate()");
+  out_line(f, "   POR.POL = HIGH");
+  out_line(f, "   POR.MODE = SINGLE_SHOT");
+  out_line(f, "   POR_delayed.POL = HIGH");
+  out_line(f, "   POR_delayed.MODE = SINGLE_SHOT");
+  out_char(f, '\n');
   write_auxiliaries(f, t);
   write_system_inputs(f, t);
   for (int i = t.first_user; i < t.count; ++i) {
     if (g_lua.node_of[i] != nullptr) write_variable(f, t, i);
+    write_timer_value(f, in, i);
   }
-  emit(f, "end");
-  emit(f, "%s", "");
+  out_line(f, "end");
+  out_char(f, '\n');
 }
 
 }  // namespace lumo

@@ -1,7 +1,7 @@
 // Values, expression texts and the three assignment forms of the simulation code.
 #include "outputs/lua_text.h"
 
-#include <cinttypes>
+#include <cstdint>
 
 #include "core/limits.h"
 #include "core/symbols.h"
@@ -109,44 +109,26 @@ int value_kind_type(uint32_t flags, int* width) {
 
 namespace {
 
-// The entries [*begin, *end) without every pair of parentheses that encloses all of them.
-void strip_enclosing(const SeqEntry* seq, int* begin, int* end) {
-  while (*end - *begin >= 2 && is_opening(seq[*begin]) && is_closing(seq[*end - 1])) {
-    int depth = 0;
-    int match = -1;
-    for (int i = *begin; i < *end; ++i) {
-      if (is_opening(seq[i])) ++depth;
-      if (is_closing(seq[i]) && --depth == 0) {
-        match = i;
-        break;
-      }
-    }
-    if (match != *end - 1) return;
-    ++*begin;
-    --*end;
-  }
-}
-
-void write_entry(FILE* f, const SeqEntry& e) {
+void write_entry(OutText& f, const SeqEntry& e) {
   if (e.flags & kEntryFunction) {
-    std::fputs(g_lua.names[e.code], f);
+    out_put(f, g_lua.names[e.code]);
   } else if (e.flags & kEntryVariable) {
     const Symbol& s = record(e.code);
     if (type_code(s) == kTypeUserType) return;
-    std::fputs(name_of(e.code), f);
-    std::fputc(' ', f);
+    out_put(f, name_of(e.code));
+    out_char(f, ' ');
   } else if (e.flags & kEntryConstant) {
     int width = 0;
     const int type = type_of_kind(e.flags, &width);
     if (type == 0 || !value_fits(type, width, e.code)) {
-      std::fprintf(f, "%d ", e.code);
+      out_number(f, e.code);
     } else {
       write_value(f, type, width, e.code);
-      std::fputc(' ', f);
     }
+    out_char(f, ' ');
   } else if (e.flags & kEntryOperator) {
     const char* text = operator_text(e.code);
-    if (text) std::fputs(text, f);
+    if (text) out_put(f, text);
   }
 }
 
@@ -186,7 +168,8 @@ bool operator_at(const SeqEntry* seq, int p, int end, int* code) {
   return true;
 }
 
-void mark_chains(const SeqEntry* seq, int begin, int end) {
+// Pairs every parenthesis of [begin, end) with its partner (match), nothing left out yet (skip).
+void match_brackets(const SeqEntry* seq, int begin, int end) {
   Brackets& b = g_brackets;
   int top = 0;
   for (int i = begin; i < end; ++i) {
@@ -200,6 +183,18 @@ void mark_chains(const SeqEntry* seq, int begin, int end) {
       b.match[i] = open;
     }
   }
+}
+
+// The entries [*begin, *end) without every pair of parentheses that encloses all of them.
+void strip_enclosing(const SeqEntry* seq, int* begin, int* end) {
+  while (*end - *begin >= 2 && is_opening(seq[*begin]) && g_brackets.match[*begin] == *end - 1) {
+    ++*begin;
+    --*end;
+  }
+}
+
+void mark_chains(const SeqEntry* seq, int begin, int end) {
+  Brackets& b = g_brackets;
   for (int i = begin; i < end; ++i) {
     if (!is_opening(seq[i]) || seq[i].code != kOpOpen) continue;
     const int left = i + 1;
@@ -226,8 +221,8 @@ void mark_chains(const SeqEntry* seq, int begin, int end) {
 
 }  // namespace
 
-void write_indent(FILE* f, int depth) {
-  for (int i = 0; i < depth * kIndentBlanks; ++i) std::fputc(' ', f);
+void write_indent(OutText& f, int depth) {
+  for (int i = 0; i < depth * kIndentBlanks; ++i) out_char(f, ' ');
 }
 
 const char* lua_constructor(int type) {
@@ -238,79 +233,72 @@ const char* lua_constructor(int type) {
     case kTypeSint: return "sint";
     case kTypeUint: case kTypeWord: return "uint";
     case kTypeUsint: case kTypeByte: return "usint";
-    case kTypeDint: case kTypeTimerValue: return "dint";
+    // A 24-bit SFINT is held by the simulator's 32-bit type.
+    case kTypeDint: case kTypeTimerValue: case kTypeSfint: return "dint";
     default: return nullptr;
   }
 }
 
 namespace {
 
-constexpr int kDecimalDigitsMax = 24;
-
-// "<ctor>( <digits> )" without the formatted-print machinery: values are most of the text.
-void put_number(FILE* f, const char* ctor, uint64_t magnitude, bool negative) {
-  char digits[kDecimalDigitsMax];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0 && n < kDecimalDigitsMax);
-  std::fputs(ctor, f);
-  std::fputs("( ", f);
-  if (negative) std::fputc('-', f);
-  while (n > 0) std::fputc(digits[--n], f);
-  std::fputs(" )", f);
+// "<ctor>( <digits> )": values are most of the text.
+void put_number(OutText& f, const char* ctor, int64_t value) {
+  out_put(f, ctor);
+  out_put(f, "( ");
+  out_number(f, value);
+  out_put(f, " )");
 }
 
 }  // namespace
 
-void write_value(FILE* f, int type, int width, int64_t value) {
+void write_value(OutText& f, int type, int width, int64_t value) {
   const uint64_t bits = static_cast<uint64_t>(value);
   const char* ctor = lua_constructor(type);
   switch (type) {
     case kTypeBit: case kTypeBool:
-      std::fputs((bits & 1) ? "bit( 1 )" : "bit( 0 )", f);
+      out_put(f, (bits & 1) ? "bit( 1 )" : "bit( 0 )");
       return;
     case kTypeBitArray: {
       const uint64_t mask = width >= kWholeWord || width <= 0 ? ~uint64_t{0}
                                                               : (uint64_t{1} << width) - 1;
       const uint64_t v = bits & mask;
       // Lua reads a decimal literal beyond the largest integer as a float.
-      if (v > static_cast<uint64_t>(INT64_MAX)) {
-        std::fprintf(f, "bit_array( 0x%" PRIx64 ", %d )", v, width);
-      } else {
-        std::fprintf(f, "bit_array( %" PRIu64 ", %d )", v, width);
-      }
+      const bool hex = v > static_cast<uint64_t>(INT64_MAX);
+      out_put(f, hex ? "bit_array( 0x" : "bit_array( ");
+      out_unsigned(f, v, hex);
+      out_put(f, ", ");
+      out_number(f, width);
+      out_put(f, " )");
       return;
     }
     case kTypeInt: case kTypeUint: case kTypeWord:
-      put_number(f, ctor, bits & kLow16, false);
+      put_number(f, ctor, static_cast<int64_t>(bits & kLow16));
       return;
     case kTypeSint: case kTypeUsint: case kTypeByte:
-      put_number(f, ctor, bits & kLow8, false);
+      put_number(f, ctor, static_cast<int64_t>(bits & kLow8));
       return;
-    case kTypeDint: case kTypeTimerValue: {
-      const int64_t v = static_cast<int32_t>(bits & kLow32);
-      put_number(f, ctor, static_cast<uint64_t>(v < 0 ? -v : v), v < 0);
+    case kTypeDint: case kTypeTimerValue: case kTypeSfint: {
+      put_number(f, ctor, static_cast<int32_t>(bits & kLow32));
       return;
     }
     default:
-      std::fprintf(f, "%" PRId64, value);
+      out_number(f, value);
       return;
   }
 }
 
-void write_initial_value(FILE* f, const Symbol& s) {
+void write_initial_value(OutText& f, const Symbol& s) {
   write_value(f, type_code(s), s.width, s.initial_value);
 }
 
-void write_expression(FILE* f, const SeqEntry* seq) {
+void write_expression(OutText& f, const SeqEntry* seq) {
   if (seq == nullptr) return;
   int end = 0;
   while (seq[end].code != 0 || seq[end].flags != 0) ++end;
   int begin = (end > 0 && (seq[0].flags & kEntryOperator) && seq[0].code == kOpStartMarker) ? 1 : 0;
-  strip_enclosing(seq, &begin, &end);
   if (end > kSequenceEntriesMax) end = kSequenceEntriesMax;
+  match_brackets(seq, begin, end);
+  strip_enclosing(seq, &begin, &end);
   mark_chains(seq, begin, end);
   // Every entry ends with a blank but the last one, so that "X )" reads as written.
   for (int i = begin; i < end; ++i) {
@@ -318,18 +306,18 @@ void write_expression(FILE* f, const SeqEntry* seq) {
     if (i == end - 1) {
       const SeqEntry& e = seq[i];
       if ((e.flags & kEntryVariable) && !(e.flags & kEntryFunction)) {
-        if (type_code(record(e.code)) != kTypeUserType) std::fputs(name_of(e.code), f);
+        if (type_code(record(e.code)) != kTypeUserType) out_put(f, name_of(e.code));
         continue;
       }
       if (e.flags & kEntryConstant) {
         int width = 0;
         const int type = type_of_kind(e.flags, &width);
-        if (type == 0 || !value_fits(type, width, e.code)) std::fprintf(f, "%d", e.code);
+        if (type == 0 || !value_fits(type, width, e.code)) out_number(f, e.code);
         else write_value(f, type, width, e.code);
         continue;
       }
       if (e.flags & kEntryOperator) {
-        std::fputc(')', f);
+        out_char(f, ')');
         continue;
       }
     }
@@ -337,7 +325,7 @@ void write_expression(FILE* f, const SeqEntry* seq) {
   }
 }
 
-void write_value_of(FILE* f, const SeqEntry* seq, int type, int width) {
+void write_value_of(OutText& f, const SeqEntry* seq, int type, int width) {
   // A whole alias group takes a plain number, which sets each member to its bit.
   if ((lua_constructor(type) == nullptr && type != kTypeBitAlias) || reads_variable(seq)) {
     write_expression(f, seq);

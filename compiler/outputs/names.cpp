@@ -86,19 +86,38 @@ static_assert(kSystemSignalCount == 13, "system signal list");
 
 char to_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool equal_nocase(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b) {
-    if (to_upper(*a) != to_upper(*b)) return false;
+int compare_nocase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const unsigned char x = static_cast<unsigned char>(to_upper(*a));
+    const unsigned char y = static_cast<unsigned char>(to_upper(*b));
+    if (x != y || x == 0) return x - y;
   }
-  return *a == *b;
 }
 
-bool in_list(const char* name, const char* const* list, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (equal_nocase(name, list[i])) return true;
+// A word list in the order of compare_nocase, sorted once, for a binary search: every declared
+// name and every name written into generated code is looked up in several lists.
+constexpr int kSortedListMax = 128;
+struct SortedList {
+  const char* names[kSortedListMax];
+  int count;
+  SortedList(const char* const* list, int n) : names{}, count(std::min(n, kSortedListMax)) {
+    for (int i = 0; i < count; ++i) names[i] = list[i];
+    std::sort(names, names + count,
+              [](const char* x, const char* y) { return compare_nocase(x, y) < 0; });
   }
-  return false;
-}
+  bool has(const char* name) const {
+    int low = 0;
+    int high = count - 1;
+    while (low <= high) {
+      const int mid = (low + high) / 2;
+      const int order = compare_nocase(names[mid], name);
+      if (order == 0) return true;
+      if (order < 0) low = mid + 1;
+      else high = mid - 1;
+    }
+    return false;
+  }
+};
 
 // Does `name` start with `prefix` (any case)? Returns the rest or null.
 const char* after_prefix(const char* name, const char* prefix) {
@@ -162,10 +181,17 @@ void copy_name(const char* text, char* out) {
 
 }  // namespace
 
-bool is_hdl_reserved_word(const char* name) { return in_list(name, kHdlWords, kHdlWordCount); }
-bool is_lua_keyword(const char* name) { return in_list(name, kLuaKeywords, kLuaKeywordCount); }
+bool is_hdl_reserved_word(const char* name) {
+  static const SortedList list(kHdlWords, kHdlWordCount);
+  return list.has(name);
+}
+bool is_lua_keyword(const char* name) {
+  static const SortedList list(kLuaKeywords, kLuaKeywordCount);
+  return list.has(name);
+}
 bool is_system_signal(const char* name) {
-  return in_list(name, kSystemSignals, kSystemSignalCount);
+  static const SortedList list(kSystemSignals, kSystemSignalCount);
+  return list.has(name);
 }
 
 bool is_model_pin_name(const char* name, int effective_model) {
@@ -343,7 +369,9 @@ bool reserved_at_declaration(const char* name, bool system_declaration) {
   if (!name || !name[0]) return false;
   if (is_system_signal(name)) return true;
   constexpr int kReservedCount = sizeof(kReservedNames) / sizeof(kReservedNames[0]);
-  if (in_list(name, kReservedNames, kReservedCount)) return true;
+  static_assert(kReservedCount <= kSortedListMax, "reserved name list");
+  static const SortedList reserved(kReservedNames, kReservedCount);
+  if (reserved.has(name)) return true;
   if (is_numbered_name(name)) return true;
   if (is_model_pin_name(name, g_run.effective_model)) return true;
   if (!system_declaration && is_hdl_reserved_word(name)) return true;

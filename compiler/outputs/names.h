@@ -60,11 +60,11 @@ bool reserved_at_declaration(const char* name, bool system_declaration);
 // Single lists, for the generators and tests.
 bool is_hdl_reserved_word(const char* name);   // the 96 words, compared in capitals
 bool is_lua_keyword(const char* name);         // the 21 words, compared in lower case
-bool is_system_signal(const char* name);
+bool is_system_signal(const char* name);       // the 13 names, without regard to case
 // The names of the simulator's run time and of the generated code itself: constructors, class,
 // type, mode and polarity words, time units, entry points and their parameters, the run-time
 // helpers and the Lua libraries' globals. Exact case, as Lua compares.
-bool is_runtime_name(const char* name);       // the 13 names, without regard to case
+bool is_runtime_name(const char* name);
 bool is_model_pin_name(const char* name, int effective_model);
 
 }  // namespace lumo

@@ -8,45 +8,45 @@
 #include "core/log.h"
 #include "core/message_codes.h"
 #include "core/symbols.h"
-#include "outputs/emit.h"
+#include "outputs/out_text.h"
 #include "outputs/lua.h"
 #include "outputs/names.h"
 
 namespace lumo {
 
-void write_lua_header(FILE* f, int model, const char* kind);
+void write_lua_header(OutText& f, int model, const char* kind);
 
 namespace {
 
 
-void write_body(FILE* f, const LuaInput& in) {
+void write_body(OutText& f, const LuaInput& in) {
   const SymbolTable& t = *in.table;
   log_step("Generation: Stimulate-function");
-  emit(f, "function stimulate( time )");
+  out_line(f, "function stimulate( time )");
   log_step("Generation: Input variables for stimulus");
-  emit(f, "%s", "");
-  emit(f, "   -- Input variables for stimulus:");
-  emit(f, "%s", "");
+  out_char(f, '\n');
+  out_line(f, "   -- Input variables for stimulus:");
+  out_char(f, '\n');
   for (int i = t.first_user; i < t.count; ++i) {
     const Symbol& s = t.records[i];
     if (s.cls != kClsInput || type_code(s) != kTypeBit) continue;
     const char* x = g_lua.names[i];
-    emit(f, "   if time >= 10 * us then");
-    emit(f, "      %s = bit(1)", x);
-    emit(f, "   elseif time >= 5 * us then");
-    emit(f, "      %s = bit(0)", x);
-    emit(f, "   else");
-    emit(f, "      %s = bit(1)", x);
-    emit(f, "   end");
-    emit(f, "%s", "");
+    out_line(f, "   if time >= 10 * us then");
+    out_format(f, "      %s = bit(1)\n", x);
+    out_line(f, "   elseif time >= 5 * us then");
+    out_format(f, "      %s = bit(0)\n", x);
+    out_line(f, "   else");
+    out_format(f, "      %s = bit(1)\n", x);
+    out_line(f, "   end");
+    out_char(f, '\n');
   }
-  emit(f, "end");
-  emit(f, "%s", "");
+  out_line(f, "end");
+  out_char(f, '\n');
 }
 
 bool is_kq3_family(int model) { return std::strcmp(model_name(model), "KQ3") == 0; }
 
-void write_text(FILE* f, const LuaInput& in) {
+void write_text(OutText& f, const LuaInput& in) {
   write_lua_header(f, in.effective_model, "generated LUA-Stimulus");
   if (is_kq3_family(in.effective_model)) write_body(f, in);
 }
@@ -165,15 +165,13 @@ int write_stimulus_file(const LuaInput& in) {
     std::printf("Warning: %s was edited and is kept as it is\n", in.stimulus_path);
     return 0;
   }
-  FILE* f = std::fopen(in.stimulus_path, "w");
-  if (f == nullptr) {
+  static OutText f;
+  if (!out_open(f, in.stimulus_path)) {
     g_lua.reported_path = 2;
     return kE806;
   }
   write_text(f, in);
-  const int written = emit_finish(f);
-  std::fclose(f);
-  if (written != 0) {
+  if (out_close(f) != 0) {
     g_lua.reported_path = 2;
     return kE806;
   }

@@ -113,13 +113,22 @@ int skip_white_space_and_separators() {
 
 namespace {
 
+// True when `c` is one of the characters of `stops` (never its terminator).
+bool is_stop(const char* stops, int c) {
+  for (; *stops != '\0'; ++stops) {
+    if (*stops == c) return true;
+  }
+  return false;
+}
+
 // Skips everything, comments as whole units, up to a character of `stops` (not consumed).
+// Declarations are skipped this way character by character, so the test stays a plain loop.
 int skip_to_any(const char* stops) {
   for (;;) {
     int c = read_char();
     if (c == kEof) return kEof;
     if ((c == '(' || c == '/') && skip_comment_after(c, true)) continue;
-    if (std::strchr(stops, c) != nullptr && c != '\0') {
+    if (is_stop(stops, c)) {
       unread_char();
       return c;
     }

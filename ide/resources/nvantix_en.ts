@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="de_DE">
 <context>
+    <name>Dialog</name>
+    <message>
+        <source>Ausgabefenster</source>
+        <translation>Output window</translation>
+    </message>
+    <message>
+        <source>Konfigurieren Sie in diesem Fenster durch Diagnose-Modus an/aus, ob Sie nur einige oder alle Meldungen des Compilers und des Fitters im Ausgabefenster sehen wollen.</source>
+        <translation>By Diagnostic modeoff/ on you may configure the output of compilation and fitting to display some or all messages inside the output window</translation>
+    </message>
+    <message>
+        <source>Textausgaben</source>
+        <translation>Output window</translation>
+    </message>
+    <message>
+        <source>Diagnose-Modus</source>
+        <translation>Diagnostic mode</translation>
+    </message>
+    <message>
+        <source>Fenster zur Konfiguration der Meldungen im Ausgaben-Fenster</source>
+        <translation>Window for conguration of messages inside the output window</translation>
+    </message>
+    <message>
+        <source>Sie können durch Anwahl des Diagnose-Modus die gesamten Meldungen während des Compiler- und des Fitter-Laufs im Ausgabe-Fenster sichtbar machen.</source>
+        <translation>By choosing the diagnositc mode, all messages during compilation and fitting are displayed in the output window.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Übersicht</source>
@@ -416,6 +443,30 @@
 </context>
 <context>
     <name>mywindow</name>
+    <message>
+        <source>Lauf abbrechen</source>
+        <translation>Cancel run</translation>
+    </message>
+    <message>
+        <source>Beendet den laufenden Compiler, Fitter, Simulator oder das laufende Programmierwerkzeug</source>
+        <translation>Ends the running compiler, fitter, simulator or programming tool</translation>
+    </message>
+    <message>
+        <source>Der Fitter läuft noch.
+
+Soll der Lauf abgebrochen und das Programm beendet werden?</source>
+        <translation>The fitter is still running.
+
+End the run and quit the program?</translation>
+    </message>
+    <message>
+        <source>Der Simulator läuft noch.
+
+Soll der Lauf abgebrochen und das Programm beendet werden?</source>
+        <translation>The simulator is still running.
+
+End the run and quit the program?</translation>
+    </message>
     <message>
         <source>Programm auf Steuerung testen</source>
         <translation>Test program on PLC</translation>

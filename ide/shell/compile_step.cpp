@@ -1,22 +1,31 @@
 // The compile step: F9 or "Compilieren" in the process tree starts the compiler for a
 // controller; its end classifies the run, shows the messages and marks the faulty lines.
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 
 #include "codeeditor.h"
 #include "compile_run.h"
 #include "exit_codes.h"
 #include "kdevice.h"
 #include "mywindow.h"
+#include "plc_types.h"
 #include "text_file.h"
 #include "ui_mainwindow.h"
 
 namespace {
 
 QString noOutputText() { return " --- " + mywindow::tr("keine Ausgabe") + " ---"; }
+
+// The runs that the close question here ends: compile, fit and simulation (programming asks
+// its own question).
+bool cancellableRunGoing(const mywindow &w) { return w.isCompiling() || w.isFitting() || w.isSimulating(); }
 
 }  // namespace
 
@@ -57,21 +66,65 @@ void mywindow::cancelRunSlot()
 {
     if (isCompiling())
         m_compileRun->cancel();
+    else if (isFitting())
+        m_fitRunner->cancel();
+    else if (isSimulating())
+        m_simRunner->cancel();
+    else if (programToolRunning())
+        m_progRunner->cancel();  // the flow ends as after a failed tool
+}
+
+void mywindow::createRunControls()
+{
+    m_cancelRunAction = new QAction(style()->standardIcon(QStyle::SP_BrowserStop), QString(), this);
+    m_cancelRunAction->setObjectName(QStringLiteral("m_actionCancelRun"));
+    m_cancelRunAction->setEnabled(false);
+    ui->tBar_Process->addAction(m_cancelRunAction);
+    ui->menuTools->addSeparator();
+    ui->menuTools->addAction(m_cancelRunAction);
+    connect(m_cancelRunAction, &QAction::triggered, this, &mywindow::cancelRunSlot);
+    retranslateRunControls();
+}
+
+void mywindow::retranslateRunControls()
+{
+    m_cancelRunAction->setText(tr("Lauf abbrechen"));
+    m_cancelRunAction->setToolTip(tr("Beendet den laufenden Compiler, Fitter, Simulator oder das laufende Programmierwerkzeug"));
+}
+
+void mywindow::updateRunControls()
+{
+    m_cancelRunAction->setEnabled(cancellableRunGoing(*this) || programToolRunning());
 }
 
 bool mywindow::endRunBeforeClose()
 {
-    if (!isCompiling())
+    if (!cancellableRunGoing(*this))
         return true;
-    const auto answer = m_dialogs.question(
-        this, tr("Compilieren"),
-        tr("Der Compiler läuft noch.\n\nSoll der Lauf abgebrochen und das Programm beendet werden?"),
-        QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes) {
+    QString title = tr("Compilieren");
+    QString text = tr("Der Compiler läuft noch.\n\nSoll der Lauf abgebrochen und das Programm beendet werden?");
+    if (isFitting()) {
+        title = tr("Fitten");
+        text = tr("Der Fitter läuft noch.\n\nSoll der Lauf abgebrochen und das Programm beendet werden?");
+    } else if (isSimulating()) {
+        title = tr("ST Simulator");
+        text = tr("Der Simulator läuft noch.\n\nSoll der Lauf abgebrochen und das Programm beendet werden?");
+    }
+    if (m_dialogs.question(this, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
         m_closeAfterRun = true;  // the window closes once the run has ended
-        m_compileRun->cancel();
+        m_simulateAfterCompile = nullptr;
+        cancelRunSlot();
     }
     return false;
+}
+
+void mywindow::runEnded()
+{
+    updateRunControls();
+    if (m_closeAfterRun && !cancellableRunGoing(*this)) {
+        m_closeAfterRun = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 void mywindow::compileDevice(KDevice *dev)
@@ -126,10 +179,12 @@ int mywindow::compileST(KDevice *dev)
         return exit_codes::failedRun;
     }
     m_compileEnglish = isEnglish();
+    m_compiledText = dev->sourceText;
     const QString argumentText = " -p" + dev->plcType + " -f\"" + dev->sourcePath() + "\"" +
                                  " -c0" + " -mNO" + (m_compileEnglish ? " -lEN" : " -lDE");
     m_compileRun->start({m_compilerPath, compileArguments(dev), argumentText, m_outputDetail >= 1,
                          QFileInfo(dev->sourcePath()).absolutePath()});
+    updateRunControls();
     return 0;
 }
 
@@ -144,9 +199,13 @@ void mywindow::compileDone(KDevice *dev, int code)
     if (dev->editor)
         dev->editor->clearErrorMarks();
     const exit_codes::CompileClass kind = exit_codes::classify(code);
+    // A text saved while the compiler ran is not the one compiled: its results are shown, but
+    // the controller stays uncompiled.
+    const bool current = dev->sourceText == m_compiledText;
     if (kind == exit_codes::CompileClass::Success) {
         dev->clearFlag(KDevice::FlagFitted);
-        dev->setFlag(KDevice::FlagCompiled);
+        if (current)
+            dev->setFlag(KDevice::FlagCompiled);
         ui->tE_Errors->clear();
         showAdditionalFiles(dev);
     } else {
@@ -155,7 +214,8 @@ void mywindow::compileDone(KDevice *dev, int code)
                               tr("Es sind wesentliche Warnungen beim Compilieren aufgetreten!"));
             readCompileMessages(dev, 'S');
             dev->clearFlag(KDevice::FlagFitted);
-            dev->setFlag(KDevice::FlagCompiled);
+            if (current)
+                dev->setFlag(KDevice::FlagCompiled);
             showAdditionalFiles(dev);
         } else {
             m_dialogs.warning(this, tr("ST Compiler"),
@@ -173,10 +233,7 @@ void mywindow::compileDone(KDevice *dev, int code)
         m_simulateAfterCompile = nullptr;
         simulateCompiled(dev);
     }
-    if (m_closeAfterRun) {
-        m_closeAfterRun = false;
-        QTimer::singleShot(0, this, &QWidget::close);
-    }
+    runEnded();
 }
 
 void mywindow::readCompileMessages(KDevice *dev, QChar letter)
@@ -209,6 +266,12 @@ void mywindow::showAdditionalFiles(KDevice *dev)
     };
     show(ui->tE_Pinout, ".pin");
     show(ui->tE_NetInfo, ".netinfo");
+    // A legacy controller's compile gives Boolean equations: its device report is shown.
+    if (plc::isLegacyFamily(dev->plcType)) {
+        show(ui->tE_Bool, ".zw");
+        ui->dW_Bool->show();
+        ui->dW_Bool->raise();
+    }
     if (ui->dW_TorvaneNet->isVisible())
         updateTorvaneNetvarInfo(dev);
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QAction;
+class QDialog;
 class QMenu;
 class QPrinter;
 class QWidget;
@@ -47,6 +48,8 @@ public:
     virtual QAction *menuChoice(QMenu &menu, const QPoint &globalPos) = 0;
     // The print dialog for the printer; true when the user chose to print.
     virtual bool print(QWidget *parent, QPrinter &printer) = 0;
+    // Runs one of the IDE's own dialogs modally; QDialog::Accepted or QDialog::Rejected.
+    virtual int runModal(QDialog &dialog) = 0;
 };
 
 // Dialogs shown with the standard Qt dialogs.
@@ -70,4 +73,5 @@ public:
                  const QString &preset) override;
     QAction *menuChoice(QMenu &menu, const QPoint &globalPos) override;
     bool print(QWidget *parent, QPrinter &printer) override;
+    int runModal(QDialog &dialog) override;
 };

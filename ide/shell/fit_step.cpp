@@ -94,6 +94,7 @@ int mywindow::fitST(KDevice *dev)
     } else {
         startFitMainRun();
     }
+    updateRunControls();
     return 0;
 }
 
@@ -176,4 +177,5 @@ void mywindow::fitDone(KDevice *dev, int code)
     dev->clearFlag(KDevice::FlagInProgress);
     updateProcessItems(dev);
     emit fitFinished(dev, code);
+    runEnded();
 }

@@ -270,7 +270,9 @@ void KDevice::updateFileStates()
                                          {".bin", FlagBin}};
     const QFileInfo source(m_sourcePath);
     for (const Result &r : results) {
-        const QFileInfo result(derivedPath(QString::fromLatin1(r.ext)));
+        // A legacy controller's compile ends with its device report, not with a design file.
+        const char *ext = r.flag == FlagCompiled && plc::isLegacyFamily(plcType) ? ".zw" : r.ext;
+        const QFileInfo result(derivedPath(QString::fromLatin1(ext)));
         const bool current = !m_sourcePath.isEmpty() && source.exists() && result.exists() &&
                              result.lastModified() >= source.lastModified();
         if (current)

@@ -4,10 +4,8 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QHeaderView>
 #include <QLibraryInfo>
-#include <QProcess>
 #include <QScreen>
 #include <QSettings>
 #include <QTranslator>
@@ -16,9 +14,11 @@
 
 #include "action_icons.h"
 #include "codeeditor.h"
+#include "compile_run.h"
 #include "install_paths.h"
 #include "kdevice.h"
 #include "plc_types.h"
+#include "tool_runner.h"
 #include "ui_mainwindow.h"
 
 #ifndef VANTIX_GUI_VERSION
@@ -97,6 +97,7 @@ mywindow::mywindow(const ShellSetup &setup, QWidget *parent)
     restoreLayout();
     connectViewActions();
     connectActions();
+    createRunControls();
     connectKeyboard();
     setupProgramActions();
 
@@ -158,6 +159,8 @@ void mywindow::changelang_en()
 
 void mywindow::retranslateMe()
 {
+    if (m_cancelRunAction)
+        retranslateRunControls();
     for (KDevice *dev : std::as_const(m_devices)) {
         dev->typeItem->setText(0, tr("Typ: ") + dev->plcType);
         if (dev->sourcePath().isEmpty()) {
@@ -184,19 +187,26 @@ void mywindow::showHelpSlot()
     QDesktopServices::openUrl(install::manualUrl(m_installDir, isEnglish()));
 }
 
+// The compiler's version line comes from a run under the event loop, ended after the limit
+// of every version run; the box shows what it printed (nothing when it did not end by itself).
 void mywindow::showVersionSlot()
 {
-    QString version;
-    QProcess compiler;
-    QEventLoop loop;
-    connect(&compiler, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop, &QEventLoop::quit);
-    connect(&compiler, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    compiler.start(m_compilerPath, {QStringLiteral("-v")});
-    if (compiler.waitForStarted()) {
-        if (compiler.state() != QProcess::NotRunning)
-            loop.exec();
-        version = QString::fromUtf8(compiler.readAllStandardError()).remove(QStringLiteral("\r\n"));
+    if (!m_versionRunner) {
+        m_versionRunner = new ToolRunner(this);
+        connect(m_versionRunner, &ToolRunner::outputLine, this,
+                [this](const QString &line) { m_versionText += line; });
+        connect(m_versionRunner, &ToolRunner::finished, this, &mywindow::showVersionBox);
     }
+    if (m_versionRunner->isRunning())
+        return;
+    m_versionText.clear();
+    m_versionRunner->start(m_compilerPath, {QStringLiteral("-v")}, ToolRunner::Channels::ErrorOnly,
+                           CompileRun::versionTimeoutMs);
+}
+
+void mywindow::showVersionBox(const ToolResult &result)
+{
+    const QString version = result.exited() ? m_versionText : QString();
     const QString text = QStringLiteral("<img src=\":/Icon/Images/logo_216x64.png\"/><br /><b>VANTIX 5</b><br />") +
                          "GUI Version " + QStringLiteral(VANTIX_GUI_VERSION) +
                          "<br />Compiler Version: " + version.toHtmlEscaped();
@@ -384,6 +394,7 @@ void mywindow::connectActions()
     connect(ui->m_actionTorvaneNetInfo, &QAction::triggered, this, &mywindow::showNetVariablesSlot);
     connect(ui->m_actionSimulate, &QAction::triggered, this, &mywindow::vSimulateSlot);
     connect(ui->m_actionFit, &QAction::triggered, this, &mywindow::fitSlot);
+    connect(ui->m_actionConfig, &QAction::triggered, this, &mywindow::showConfigSlot);
     ui->tW_process->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->tW_process, &QWidget::customContextMenuRequested, this,
             &mywindow::tW_process_ShowContextMenu);

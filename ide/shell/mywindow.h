@@ -19,6 +19,7 @@ namespace Ui {
 class MainWindow;
 }
 class KDevice;
+class QAction;
 class QSettings;
 class QTranslator;
 class QTreeWidgetItem;
@@ -66,9 +67,11 @@ public:
     void setFitterPath(const QString &path) { m_fitterPath = path; }
     const QString &fitterPath() const { return m_fitterPath; }
     bool isFitting() const;
+    bool isSimulating() const;
     bool isEnglish() const;
     // The programming flow (program_step.cpp).
     bool isProgramming() const;
+    bool programToolRunning() const;  // a generator or the programming dialog
     int plcGroup() const { return m_plcGroup; }
     DiagLog &diagLog() { return m_diagLog; }
     // Opens the diagnostic log (appending, with its header); false when it cannot be written.
@@ -153,6 +156,8 @@ public slots:
     void vSimulateSlot();
     void fitSlot();
     void tW_process_ShowContextMenu(const QPoint &pos);
+    // The settings dialog of the output window (detail mode).
+    void showConfigSlot();
     void showLibSlot();
     void programmSlot();
     void programmRamSlot();
@@ -221,6 +226,14 @@ private:
     void appendOutput(const QString &line);
     // Before closing: true when no run goes; else asks whether to end it (and close then).
     bool endRunBeforeClose();
+    // The cancel action of the runs, enabled while one goes.
+    void createRunControls();
+    void retranslateRunControls();
+    void updateRunControls();
+    // After every run: the controls follow, and a close asked for during the run happens.
+    void runEnded();
+    // The about box once the compiler's version run has ended.
+    void showVersionBox(const ToolResult &result);
     void restoreToolSettings();
     void simulateCompiled(KDevice *dev);
     void process_runSimulator(KDevice *dev, const QString &result);
@@ -278,6 +291,7 @@ private:
     CompileRun *m_compileRun = nullptr;
     KDevice *m_compileDevice = nullptr;  // the controller being compiled
     bool m_compileEnglish = false;       // the language the compiler was given
+    QString m_compiledText;              // the source text the compiler was given
     bool m_closeAfterRun = false;
     KDevice *m_simulateAfterCompile = nullptr;  // simulated when its compile has ended
     ToolRunner *m_simRunner = nullptr;
@@ -303,6 +317,9 @@ private:
     QStringList m_progConvertArguments;     // the conversion still to run after a generation
     QString m_programmedPath;               // source of the controller programmed last
     QDateTime m_programmedSourceTime;       // and its time then
+    QAction *m_cancelRunAction = nullptr;
+    ToolRunner *m_versionRunner = nullptr;  // the about box's version run
+    QString m_versionText;
     QList<QMetaObject::Connection> m_projectConnections;
     QList<QMetaObject::Connection> m_editConnections;
 };

@@ -6,7 +6,8 @@ namespace plc {
 const QStringList &typeList()
 {
     static const QStringList types = {"KQ3",  "KQ3M", "KQ3C", "KQ3P", "KQ4",  "KQ4C", "KQ4P",
-                                      "KQ7",  "KQ7A", "KQ7B", "KQ7C", "KQ7D", "KQ7E"};
+                                      "KQ7",  "KQ7A", "KQ7B", "KQ7C", "KQ7D", "KQ7E",
+                                      "RL1",  "RL2",  "RL1_E", "RL2_E", "RL2_KQ1", "RL2_KQ1E"};
     return types;
 }
 
@@ -27,6 +28,12 @@ bool isKQ4Family(const QString &type)
 bool isKQ7Family(const QString &type)
 {
     static const QStringList family = {"KQ7", "KQ7A", "KQ7B", "KQ7C", "KQ7D", "KQ7E"};
+    return family.contains(type);
+}
+
+bool isLegacyFamily(const QString &type)
+{
+    static const QStringList family = {"RL1", "RL2", "RL1_E", "RL2_E", "RL2_KQ1", "RL2_KQ1E"};
     return family.contains(type);
 }
 

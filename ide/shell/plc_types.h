@@ -7,7 +7,8 @@
 
 namespace plc {
 
-// The 13 PLC types in list order (type combo box, add and change-type menus).
+// The PLC types in list order (type combo box, add and change-type menus): the 13 main-path
+// types, then the six legacy CPLD types the compiler takes.
 const QStringList &typeList();
 inline const QString unknownType = QStringLiteral("unknown");
 
@@ -15,6 +16,8 @@ bool isKnownType(const QString &type);
 bool isKQ3Family(const QString &type);
 bool isKQ4Family(const QString &type);
 bool isKQ7Family(const QString &type);
+// A legacy CPLD type: its compile writes Boolean equations and a device report (".zw").
+bool isLegacyFamily(const QString &type);
 
 // Group number and recorded type name for a type read from a network-information file.
 struct Group {

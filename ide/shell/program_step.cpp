@@ -38,6 +38,8 @@ const QString dialogTool = QStringLiteral("LumoProgrammer"); // the programming 
 
 bool mywindow::isProgramming() const { return m_progStage != ProgramStage::Idle; }
 
+bool mywindow::programToolRunning() const { return m_progRunner && m_progRunner->isRunning(); }
+
 #ifndef VANTIX_GUI_VERSION
 #define VANTIX_GUI_VERSION "5.0"
 #endif
@@ -339,11 +341,13 @@ int mywindow::startProgramTool(const QString &program, const QStringList &argume
     if (!m_progRunner->start(program, arguments, ToolRunner::Channels::Merged, timeoutMs,
                              QFileInfo(m_progDevice->sourcePath()).absolutePath()))
         return -1;
+    updateRunControls();
     return 0;
 }
 
 void mywindow::programToolFinished(const ToolResult &result)
 {
+    updateRunControls();
     const bool ok = result.exited() && result.status == 0;
     if (m_outputDetail >= 1)
         appendOutput("--- Exit-Code (Exit-Status): " + QString::number(result.status) + "(" +

@@ -106,3 +106,5 @@ bool QtDialogs::print(QWidget *parent, QPrinter &printer)
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
+
+int QtDialogs::runModal(QDialog &dialog) { return dialog.exec(); }

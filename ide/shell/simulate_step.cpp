@@ -17,9 +17,10 @@ constexpr int simRuleWidth = 60;
 
 bool mywindow::isRunningTool() const
 {
-    return isCompiling() || isFitting() || (m_simRunner && m_simRunner->isRunning()) ||
-           isProgramming();
+    return isCompiling() || isFitting() || isSimulating() || isProgramming();
 }
+
+bool mywindow::isSimulating() const { return m_simRunner && m_simRunner->isRunning(); }
 
 void mywindow::vSimulateSlot()
 {
@@ -94,6 +95,7 @@ void mywindow::process_runSimulator(KDevice *dev, const QString &result)
                         dev->luaPath},
                        detail ? ToolRunner::Channels::Merged : ToolRunner::Channels::ErrorOnly,
                        ToolRunner::noTimeout, QFileInfo(dev->sourcePath()).absolutePath());
+    updateRunControls();
 }
 
 void mywindow::simulationDone(KDevice *dev, int code)
@@ -106,4 +108,5 @@ void mywindow::simulationDone(KDevice *dev, int code)
     if (code < 0)
         m_dialogs.warning(this, tr("ST Simulator"), tr("Die Simulation war fehlerhaft!"));
     emit simulationFinished(dev, code);
+    runEnded();
 }

@@ -1,5 +1,6 @@
-// The tool settings: the output detail mode and the compiler program, kept between runs in
-// the window's settings store, and the process tree's menu that chooses the compiler.
+// The tool settings: the output detail mode (set in the settings dialog) and the compiler
+// program (chosen from the process tree's menu), kept between runs in the window's settings
+// store.
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -7,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "mywindow.h"
+#include "settings.h"
 #include "ui_mainwindow.h"
 
 namespace {
@@ -69,4 +71,10 @@ void mywindow::tW_process_ShowContextMenu(const QPoint &pos)
         return;
     }
     setCompilerPath(QDir::toNativeSeparators(chosen.absoluteFilePath()));
+}
+
+void mywindow::showConfigSlot()
+{
+    Settings dialog(this);
+    m_dialogs.runModal(dialog);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QPrinter>
 #include <QStringList>
@@ -15,7 +16,7 @@
 
 class ScriptedDialogs final : public Dialogs {
 public:
-    enum class Kind { Question, OpenFile, SaveFile, NewFolder, Text, Menu, Print };
+    enum class Kind { Question, OpenFile, SaveFile, NewFolder, Text, Menu, Print, Modal };
 
     // ---- the script ----
     void answer(QMessageBox::StandardButton button) { m_script.push_back({Kind::Question, {}, button}); }
@@ -27,6 +28,12 @@ public:
     void menu(const QString &entryPath) { m_script.push_back({Kind::Menu, entryPath, {}}); }
     // The print dialog accepted, printing into this PDF file; an empty path cancels it.
     void printTo(const QString &pdfPath) { m_script.push_back({Kind::Print, pdfPath, {}}); }
+    // One of the IDE's own dialogs: shown, then handed to `act`, which must close it (with its
+    // own buttons, say); one left open counts as a failure and is rejected.
+    void modal(std::function<void(QDialog &)> act)
+    {
+        m_script.push_back({Kind::Modal, {}, {}, std::move(act)});
+    }
 
     // ---- what happened ----
     QStringList warnings;    // "title | text"
@@ -136,11 +143,27 @@ public:
         return true;
     }
 
+    int runModal(QDialog &dialog) override
+    {
+        titles << dialog.windowTitle();
+        Step s;
+        if (!take(Kind::Modal, dialog.windowTitle(), s))
+            return QDialog::Rejected;
+        dialog.show();
+        s.act(dialog);
+        if (dialog.isVisible()) {
+            failures << "dialog left open: " + dialog.windowTitle();
+            dialog.reject();
+        }
+        return dialog.result();
+    }
+
 private:
     struct Step {
         Kind kind;
         QString value;
         QMessageBox::StandardButton button = QMessageBox::NoButton;
+        std::function<void(QDialog &)> act = nullptr;
     };
     bool take(Kind kind, const QString &title, Step &out)
     {

@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(f->device(3)->parent(), f->window->projectItem());
     }
 
-    // "Neue Steuerung ..." offers a title, a separator and the 13 types in list order; the
+    // "Neue Steuerung ..." offers a title, a separator and the 19 types in list order; the
     // button takes the combo box's type; without a project neither does anything.
     void addMenuAndButton()
     {
@@ -199,7 +199,8 @@ private slots:
         f->dialogs.menu("KQ7E");
         f->window->newDeviceSlot();
         const QStringList types = {"KQ3", "KQ3M", "KQ3C", "KQ3P", "KQ4", "KQ4C", "KQ4P",
-                                   "KQ7", "KQ7A", "KQ7B", "KQ7C", "KQ7D", "KQ7E"};
+                                   "KQ7", "KQ7A", "KQ7B", "KQ7C", "KQ7D", "KQ7E",
+                                   "RL1", "RL2", "RL1_E", "RL2_E", "RL2_KQ1", "RL2_KQ1E"};
         QCOMPARE(f->dialogs.menuTexts, QStringList({"Neues Gerät", "-"}) + types);
         QCOMPARE(f->device(0)->plcType, QString("KQ7E"));
         QCOMPARE(f->device(0)->typeItem->text(0), QString("Typ: KQ7E"));
@@ -224,7 +225,7 @@ private slots:
         f->dialogs.menu("KQ7");
         f->dialogs.answer(QMessageBox::No);
         f->window->showItemMenu(dev->typeItem, QPoint());
-        QCOMPARE(f->dialogs.menuTexts.size(), 13);
+        QCOMPARE(f->dialogs.menuTexts.size(), 19);
         QCOMPARE(f->dialogs.questions, QStringList{"Typ ändern | Soll der Steuerungstyp wirklich geändert "
                                                    "werden?\n\n  KQ3 -> KQ7"});
         QCOMPARE(dev->plcType, QString("KQ3"));
@@ -390,11 +391,11 @@ private slots:
         QCOMPARE(f->ui()->tW_process->topLevelItem(0)->text(0), QString("Compilieren"));
         QCOMPARE(f->ui()->tW_process->topLevelItem(2)->text(0), QString("Steuerung programmieren"));
 
-        // The type box keeps its 13 entries and its choice.
+        // The type box keeps its 19 entries and its choice.
         f->ui()->cB_devType->setCurrentText("KQ4C");
         f->window->changelang_en();
         f->window->changelang_de();
-        QCOMPARE(f->ui()->cB_devType->count(), 13);
+        QCOMPARE(f->ui()->cB_devType->count(), 19);
         QCOMPARE(f->ui()->cB_devType->currentText(), QString("KQ4C"));
         f->window->add_newDeviceSlot();
         QCOMPARE(f->device(1)->plcType, QString("KQ4C"));
@@ -953,8 +954,8 @@ private slots:
         IdeFixture::writeFile(compiler, "#!/bin/sh\n[ \"$1\" = \"-v\" ] || exit 3\n"
                                         "printf 'nur stdout\\n'\nprintf 'LumoCompile 5.1\\r\\n' >&2\n");
         QVERIFY(QFile::setPermissions(compiler, QFile::permissions(compiler) | QFileDevice::ExeOwner));
-        f->window->showVersionSlot();
-        QCOMPARE(f->dialogs.warnings.size(), 1);
+        f->window->showVersionSlot();  // the box comes when the version run has ended
+        QTRY_COMPARE(f->dialogs.warnings.size(), 1);
         const QString box = f->dialogs.warnings[0];
         QVERIFY2(box.startsWith("Info | <img "), qPrintable(box));
         QVERIFY(box.contains("logo_216x64"));
@@ -1095,7 +1096,7 @@ private slots:
                               "m_actionNetworkInfo", "m_actionTorvaneNetInfo", "m_actionBoolFunction",
                               "m_actionShowLibContent"}));
         QCOMPARE(names(ui->tBar_Process->actions()),
-                 (QStringList{"m_actionCompile", "m_actionFit", "m_actionProgramm"}));
+                 (QStringList{"m_actionCompile", "m_actionFit", "m_actionProgramm", "m_actionCancelRun"}));
         QCOMPARE(ui->tBar_Process->windowTitle(), QString("toolBar"));
         // The simulation action sits in no menu and no tool bar.
         QVERIFY(ui->m_actionSimulate->associatedWidgets().size() <= 1);

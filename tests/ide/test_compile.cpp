@@ -434,8 +434,8 @@ private slots:
         f->dialogs.warnings.clear();
     }
 
-    // Shift+F12 on a compiled controller runs LumoSim on the Lua program and stimulus beside
-    // the source and leaves the waveform beside it; an edited page is saved and compiled
+    // Shift+F12 on a compiled controller runs LumoSim on the Lua program and stimulus that the
+    // compile wrote beside the source and leaves the waveform beside it; an edited page is saved and compiled
     // first; a failing, missing or crashing simulator is reported.
     void simulation_data()
     {
@@ -452,11 +452,9 @@ private slots:
         KDevice *dev = project(cleanSource);
         QVERIFY(dev);
         QCOMPARE(compile(), cleanCode);
-        const QString cases = QStringLiteral(VANTIX_IDE_DIR "/../tests/sim/cases/combinational/");
-        IdeFixture::writeFile(f->path("p/a.lua"), IdeFixture::readFile(cases + "prog.lua"));
-        if (kind != "nostimulus")
-            IdeFixture::writeFile(f->path("p/a_in.lua"), IdeFixture::readFile(cases + "prog_in.lua"));
-        else
+        // The compile wrote the program's simulation code and its stimulus beside the source.
+        QVERIFY(QFile::exists(f->path("p/a.lua")) && QFile::exists(f->path("p/a_in.lua")));
+        if (kind == "nostimulus")
             QFile::remove(f->path("p/a_in.lua"));  // the stimulus the compile wrote is gone again
         f->window->setSimulatorPath(kind == "missing" ? f->path("none")
                                     : kind == "crash" ? script("simcrash", "kill -SEGV $$\n")
@@ -482,7 +480,9 @@ private slots:
                                  f->path("p/a_in.lua") + "\" -o\"" + f->path("p/a.vcd") + "\" \"" +
                                  f->path("p/a.lua") + "\""));
             QVERIFY(out.contains("--- ExitCode: Okay"));
-            QVERIFY(IdeFixture::readFile(f->path("p/a.vcd")).startsWith("$version LumoSim"));
+            const QByteArray waves = IdeFixture::readFile(f->path("p/a.vcd"));
+            QVERIFY(waves.startsWith("$version LumoSim"));
+            QVERIFY(waves.contains(" n [15:0] $end") && waves.contains(" m [15:0] $end"));  // the program's own
             QCOMPARE(dev->luaPath, f->path("p/a.lua"));
             QCOMPARE(dev->stimulusPath, f->path("p/a_in.lua"));
         } else {

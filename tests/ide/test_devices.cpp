@@ -169,9 +169,12 @@ private slots:
                                                        {"WORD", 16},  {"UINT", 16},  {"BOOL", 1}, {"BIT", 1}};
         for (const auto &[type, width] : widths)
             QCOMPARE(plc::typeWidth(type), width);
-        QCOMPARE(plc::typeList().size(), 13);
+        QCOMPARE(plc::typeList().size(), 19);
         QVERIFY(plc::isKQ3Family("KQ3M") && plc::isKQ4Family("KQ4P") && plc::isKQ7Family("KQ7E"));
         QVERIFY(!plc::isKQ7Family("KQ3"));
+        for (const char *legacy : {"RL1", "RL2", "RL1_E", "RL2_E", "RL2_KQ1", "RL2_KQ1E"})
+            QVERIFY(plc::isKnownType(legacy) && plc::isLegacyFamily(legacy));
+        QVERIFY(!plc::isLegacyFamily("KQ3") && !plc::isLegacyFamily("RL3"));
         QCOMPARE(plc::groupOf("KQ7C").number, 4);
         QCOMPARE(plc::groupOf("KQ7C").name, QString("KQ7BC"));
         QCOMPARE(plc::groupOf("KQ3M").number, 7);

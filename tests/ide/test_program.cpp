@@ -397,6 +397,35 @@ private slots:
         QVERIFY(f->window->devices().isEmpty());  // the project was closed after the run
     }
 
+    // The run control ends a programming dialog that does not return: the run fails with its
+    // warning, the controller is free again and the control is off.
+    void cancelledFromTheRunControl()
+    {
+        installTools();
+        KDevice *dev = project("KQ3");
+        QVERIFY(dev);
+        IdeFixture::writeFile(f->path("p/a.xsvf"), "OLD\n");
+        QAction *cancel = f->window->findChild<QAction *>("m_actionCancelRun");
+        QVERIFY(cancel);
+        QVERIFY(!cancel->isEnabled());
+        QSignalSpy done(f->window.get(), &mywindow::programmingFinished);
+        qputenv("VANTIX_STANDIN_FAIL", "hang");
+        f->ui()->m_actionProgramm->trigger();
+        qunsetenv("VANTIX_STANDIN_FAIL");
+        QTRY_VERIFY(output().contains("LUMOP: programming"));
+        QVERIFY(cancel->isEnabled());
+        QVERIFY(done.isEmpty());
+        cancel->trigger();
+        QVERIFY(!done.isEmpty() || done.wait(runWaitMs));
+        QCOMPARE(done.first().at(1).toInt(), -1);
+        QCOMPARE(f->dialogs.warnings,
+                 QStringList{"Steuerung programmieren | Die Steuerung wurde nicht programmiert!"});
+        QVERIFY(output().contains("--- Programm abgebrochen! ---"));
+        QVERIFY(!dev->isBusy());
+        QVERIFY(!cancel->isEnabled());
+        QVERIFY(programIcon(iconRed));
+    }
+
     // "Steuerung programmieren" in the process tree: the icon turns yellow at once, unsaved
     // edits are saved first, and the run goes on as with F11.
     void fromProcessTree()

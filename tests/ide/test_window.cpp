@@ -54,7 +54,7 @@ private slots:
         QVERIFY(QFile::exists(":/lang/Language/nvantix_en.qm"));
         QVERIFY2(!f->qtTranslator.isEmpty(), "Qt's German texts (qttranslations5-l10n) not loaded");
         QCOMPARE(f->ui()->tabWidget->tabText(0), QString("Übersicht"));
-        QCOMPARE(f->ui()->cB_devType->count(), 13);
+        QCOMPARE(f->ui()->cB_devType->count(), 19);
         QCOMPARE(f->ui()->cB_devType->itemText(0), QString("KQ3"));
         QVERIFY(f->ui()->dW_Bool->isHidden());
         QVERIFY(!f->ui()->m_actionBoolFunction->isVisible());
