@@ -77,9 +77,9 @@ void* limited_alloc(void* ud, void* ptr, std::size_t old_size, std::size_t new_s
 }
 
 // The run has no hook until its deadline: with any hook set, Lua looks at it before every
-// instruction, which would cost a good part of each step. A timer signal at the deadline sets
-// the hook (as Lua's own interpreter stops a script on an interrupt); from then on it fires on
-// every instruction, so that a program catching the error with pcall cannot go on.
+// instruction, which would cost much of each step. A timer signal at the deadline sets the hook
+// (as Lua's own interpreter stops a script on an interrupt); from then on it fires on every
+// instruction, so that a program catching the error with pcall cannot go on.
 void deadline_hook(lua_State* L, lua_Debug*) {
   void* ud = nullptr;
   lua_getallocf(L, &ud);

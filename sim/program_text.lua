@@ -1,5 +1,5 @@
--- LumoSim run-time library, second part: reading the program and stimulus texts before they
--- load. It is compiled into the same chunk, right after runtime.lua, whose locals it uses.
+-- LumoSim run-time library, reading the program and stimulus texts before they load. It is
+-- compiled into the same chunk, after runtime.lua and logic_text.lua, whose locals it uses.
 
 -- How the program's texts assign each name. A plain signal that they assign only as
 -- `X = <its own constructor>( ... )` or `X = X` always receives values of its type, so its value
@@ -291,11 +291,11 @@ local function assigns_state(target, targets, locals)
   end
   if string_find(target, "^%s*for%s") then return false end
   if string_find(target, "[%[%(]") then return true end
-  for part in string_gmatch(target, "[^,]+") do
-    local base = string_match(part, "^%s*([%a_][%w_]*)%s*[%.%w_%s]*$")
+  for item in string_gmatch(target, "[^,]+") do
+    local base = string_match(item, "^%s*([%a_][%w_]*)%s*[%.%w_%s]*$")
     if base == nil then return true end
     if kinds[base] then targets[base] = true
-    elseif not (locals[base] and not string_find(part, ".", 1, true)) then return true end
+    elseif not (locals[base] and not string_find(item, ".", 1, true)) then return true end
   end
   return false
 end
