@@ -631,7 +631,8 @@ void LuaHost::take_fast_changes(std::vector<Change>& out) {
   lua_pop(L, 1);
 }
 
-// Appends the changes one of the run-time library's look functions reports.
+// Appends the changes one of the run-time library's look functions reports (its entries are
+// described in runtime.lua).
 void LuaHost::take_direct_changes(int look, std::vector<Change>& out) {
   lua_State* L = s_->L;
   lua_rawgeti(L, LUA_REGISTRYINDEX, look);
@@ -641,10 +642,16 @@ void LuaHost::take_direct_changes(int look, std::vector<Change>& out) {
   lua_pop(L, 1);
   lua_rawgeti(L, LUA_REGISTRYINDEX, s_->direct_out);
   for (lua_Integer i = 1; i <= n; ++i) {
-    lua_rawgeti(L, -1, 2 * i - 1);
-    lua_rawgeti(L, -2, 2 * i);
-    out.push_back({static_cast<int>(lua_tointeger(L, -2)) - 1, value_of(L, -1)});
-    lua_pop(L, 2);
+    lua_rawgeti(L, -1, i);
+    const lua_Integer entry = lua_tointeger(L, -1);
+    lua_pop(L, 1);
+    if (entry >= 0) {  // a Boolean: 2 * index + value
+      out.push_back({static_cast<int>(entry >> 1) - 1, entry & 1});
+      continue;
+    }
+    lua_rawgeti(L, -1, ++i);  // any other value: -index, value
+    out.push_back({static_cast<int>(-entry) - 1, value_of(L, -1)});
+    lua_pop(L, 1);
   }
   lua_pop(L, 1);
 }

@@ -535,9 +535,10 @@ function R.take_changes(out)
 end
 
 -- The trace's look at the signals whose value lives in env itself: functions written once the
--- signals are known, one line per signal, that put index/value pairs of the signals changed
--- since their last call into `out` (in the first call, every signal). Each function holds at
--- most SIGNALS_PER_LOOK signals, their last values in its own upvalues: within Lua's limits on
+-- signals are known, one line per signal, that put the changes of the signals changed since
+-- their last call into `out` (in the first call, every signal): a Boolean as the one entry
+-- 2 * index + 0 or 1, any other value as the pair -index, value. Each function holds at most
+-- SIGNALS_PER_LOOK signals, their last values in its own upvalues: within Lua's limits on
 -- locals and on the constants an instruction can name, this is the fastest form.
 local SIGNALS_PER_LOOK = 120
 
@@ -548,16 +549,17 @@ local function look_function(order, from, to, out)
     "return function(n)", "local v" }
   for k = 1, to - from + 1 do
     local index = order[from + k - 1]
-    lines[#lines + 1] = string_format(
-      'v = e["%s"] if v ~= l%d then l%d = v out[n + 1] = %d out[n + 2] = v n = n + 2 end',
-      names[index], k, k, index)
+    lines[#lines + 1] = string_format('v = e["%s"] if v ~= l%d then l%d = v n = n + 1 '
+      .. 'if v == true then out[n] = %d elseif v == false then out[n] = %d '
+      .. 'else out[n] = %d n = n + 1 out[n] = v end end',
+      names[index], k, k, 2 * index + 1, 2 * index, -index)
   end
   lines[#lines + 1] = "return n"
   lines[#lines + 1] = "end"
   return load(table_concat(lines, "\n"), "=LumoSim trace", "t")(env, out)
 end
 
--- A function that looks at the signals of `order`, fills out and returns the number of pairs.
+-- A function that looks at the signals of `order`, fills out and returns the number of entries.
 local function look(order, out)
   local looks = {}
   for from = 1, #order, SIGNALS_PER_LOOK do
@@ -568,7 +570,7 @@ local function look(order, out)
   return function()
     local n = 0
     for i = 1, #looks do n = looks[i](n) end
-    return n // 2
+    return n
   end
 end
 
