@@ -578,13 +578,42 @@ end
 -- host may skip the second in a step when nothing at all changed since the step before (the
 -- texts keep no state outside the signals, program_text.lua): simulate() then computes the same
 -- values again.
+--
+-- Then, when simulate() records its values (program_text.lua), the list of its slot tables, the
+-- number of slots in each, and a list of slot, signal index pairs in the order of the indices
+-- (slot k is the k-th of all the tables' slots, in order), for the signals whose value lives in
+-- env itself and that the stimulus does not name: the trace reads these slots after each step in
+-- place of the second look. Only when every other such signal is one that no line of simulate()
+-- assigns: it keeps its value from init on.
+local function write_record()
+  local slots, targets = R.record, R.record_targets
+  if slots == nil or targets == nil then return nil end
+  local slot_of = {}
+  for k, name in ipairs(targets) do slot_of[name] = k end
+  local pairs_list = {}
+  for _, index in ipairs(direct) do
+    local name = names[index]
+    if not R.stimulus_targets[name] then
+      local k = slot_of[name]
+      if k then
+        pairs_list[#pairs_list + 1] = k
+        pairs_list[#pairs_list + 1] = index
+      elseif R.simulate_assigns[name] then
+        return nil
+      end
+    end
+  end
+  return slots, R.slots_per_table, pairs_list
+end
+
 function R.direct_changes(out)
   local inputs, others = {}, {}
   for _, index in ipairs(direct) do
     local list = R.stimulus_targets[names[index]] and inputs or others
     list[#list + 1] = index
   end
-  return look(inputs, out), look(others, out), not R.stateful
+  local slots, per_table, slot_list = write_record()
+  return look(inputs, out), look(others, out), not R.stateful, slots, per_table, slot_list
 end
 
 function R.signal_list()

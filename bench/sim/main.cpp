@@ -144,7 +144,9 @@ double bare_run(const Program& p, std::int64_t steps, bool boolean_bits) {
 double lumosim_run(const Program& p, std::int64_t steps, const std::string& trace_path) {
   sim::LuaHost host(kMaxSeconds);
   std::string error;
-  if (!host.open(error) || !host.load(p.lua, true, error) || !host.load(p.stimulus, false, error) ||
+  if (!host.open(error)) return -1;
+  if (!trace_path.empty()) host.keep_trace();
+  if (!host.load(p.lua, true, error) || !host.load(p.stimulus, false, error) ||
       !host.init(kDeltaNs, steps * kDeltaNs, error)) {
     std::fprintf(stderr, "LumoSim: %s\n", error.c_str());
     return -1;
