@@ -217,7 +217,7 @@ const char* group_class_word(const SymbolTable& t, const Symbol& group) {
     }
   }
   const int cls = member >= 0 ? t.records[member].cls : group.cls;
-  if (cls == kClsInput || cls == kClsExternal) return "INPUT";
+  if (cls == kClsInput || cls == kClsExternal || cls == kClsSystemInput) return "INPUT";
   if (cls == kClsOutput || cls == kClsGlobal) return "OUTPUT";
   return "INTERN";
 }
