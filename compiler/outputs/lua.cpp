@@ -2,6 +2,7 @@
 // functions, and `simulate()`.
 #include "outputs/lua.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/message_codes.h"
@@ -69,6 +70,11 @@ bool name_in_use(const char* name, void* context) {
 void fill_lua_names(const SymbolTable& table, char (*names)[kSafeNameSize]) {
   bool mangled[kSymbolCapacity] = {};
   for (int i = table.first_user; i < table.count && i < kSymbolCapacity; ++i) {
+    // A library FUNCTION keeps the name its copied code defines.
+    if (table.records[i].cls == kClsLibFunction) {
+      std::snprintf(names[i], kSafeNameSize, "%s", table.records[i].name);
+      continue;
+    }
     // Most names stay as hdl_safe makes them; the others take the keyword rule's digit.
     hdl_safe(table.records[i].name, names[i]);
     mangled[i] = std::strcmp(names[i], table.records[i].name) != 0;

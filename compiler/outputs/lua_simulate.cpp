@@ -165,8 +165,36 @@ void write_function_body(OutText& f, const StmtNode* chain) {
   }
 }
 
+// The Lua code of a library FUNCTION as its entry holds it, line by line up to the next tag line
+// ("@1:" of the next entry) or the end of the file, at most kLibraryCodeMax characters.
+void write_library_function(OutText& f, const LuaFunction& fn) {
+  if (std::fseek(fn.library, fn.code_pos, SEEK_SET) != 0) return;
+  char line[kLibraryCodeLineSize];
+  int written = 0;
+  int blank_lines = 0;  // held back: the code ends with one empty line, as a user function does
+  while (written < kLibraryCodeMax && std::fgets(line, sizeof line, fn.library) != nullptr) {
+    size_t n = std::strlen(line);
+    while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = '\0';
+    const char* text = line;
+    while (*text == ' ' || *text == '\t') ++text;
+    if (*text == '@') break;
+    if (*text == '\0') {
+      ++blank_lines;
+      continue;
+    }
+    for (; blank_lines > 0; --blank_lines) out_char(f, '\n');
+    out_line(f, line);
+    written += static_cast<int>(n) + 1;
+  }
+  out_char(f, '\n');
+}
+
 // function f( a, b ) with its result and locals as Lua locals, each starting from its value.
 void write_function(OutText& f, const LuaFunction& fn) {
+  if (fn.library != nullptr) {
+    write_library_function(f, fn);
+    return;
+  }
   const SymbolTable& t = *fn.table;
   g_lua.table = fn.table;
   g_lua.current = g_lua.locals;
