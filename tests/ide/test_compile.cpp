@@ -496,6 +496,27 @@ private slots:
         }
     }
 
+    // A model outside the KQ3 family gets a simulation file of header lines alone: the IDE
+    // says there is nothing to simulate and starts no simulator.
+    void simulationOutsideTheKq3Family()
+    {
+        KDevice *dev = project(cleanSource, "KQ7");
+        QVERIFY(dev);
+        QVERIFY(compile() >= 0);
+        QVERIFY(dev->hasFlag(KDevice::FlagCompiled));
+        QVERIFY(QFile::exists(f->path("p/a.lua")));
+        f->window->setSimulatorPath(QStringLiteral(VANTIX_STAGE_TOOLS "/LumoSim"));
+        QSignalSpy done(f->window.get(), &mywindow::simulationFinished);
+        f->ui()->m_actionSimulate->trigger();
+        QCOMPARE(f->dialogs.warnings,
+                 QStringList{"ST Simulator | Es wurde keine LUA-Datei angelegt!\nSimulation nicht möglich!"});
+        QVERIFY(!output().contains("--- Starte Simulator ... ---"));
+        QVERIFY(done.isEmpty());
+        QVERIFY(!QFile::exists(f->path("p/a.vcd")));
+        QVERIFY(!dev->isBusy());
+        f->dialogs.warnings.clear();
+    }
+
     // A controller whose compile fails is not simulated: the compile's box, then the refusal.
     void simulationAfterFailedCompile()
     {
