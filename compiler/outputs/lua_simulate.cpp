@@ -166,15 +166,14 @@ void write_function_body(OutText& f, const StmtNode* chain) {
 }
 
 // The Lua code of a library FUNCTION as its entry holds it, line by line up to the next tag line
-// ("@1:" of the next entry) or the end of the file, at most kLibraryCodeMax characters; a line
-// longer than the read buffer is copied in pieces.
+// ("@1:" of the next entry) or the end of the file; a line longer than the read buffer is copied
+// in pieces.
 void write_library_function(OutText& f, const LuaFunction& fn) {
   if (std::fseek(fn.library, fn.code_pos, SEEK_SET) != 0) return;
   char piece[kLibraryCodeLineSize];
-  int written = 0;
   int blank_lines = 0;  // held back: the code ends with one empty line, as a user function does
   bool line_start = true;
-  while (written < kLibraryCodeMax && std::fgets(piece, sizeof piece, fn.library) != nullptr) {
+  while (std::fgets(piece, sizeof piece, fn.library) != nullptr) {
     size_t n = std::strlen(piece);
     const bool line_end = n > 0 && piece[n - 1] == '\n';
     while (n > 0 && (piece[n - 1] == '\n' || piece[n - 1] == '\r')) piece[--n] = '\0';
@@ -191,7 +190,6 @@ void write_library_function(OutText& f, const LuaFunction& fn) {
     out_put(f, piece);
     if (line_end) out_char(f, '\n');
     line_start = line_end;
-    written += static_cast<int>(n) + 1;
   }
   if (!line_start) out_char(f, '\n');
   out_char(f, '\n');
