@@ -47,6 +47,10 @@ int mywindow::fitST(KDevice *dev)
         fitDone(dev, -1);
         return -1;
     }
+    QString argumentText = " -f\"" + dev->derivedPath(QStringLiteral(".vhd")) + "\" -o\"" +
+                           dev->derivedPath(QStringLiteral(".bit")) + "\" -l\"" +
+                           dev->derivedPath(QStringLiteral(".fitlog")) + "\"";
+    m_diagLog.write('F', "Fitter-Aufrufargumente: " + argumentText + "\n");
     ui->tE_output->clear();
     ui->dW_Output->show();
     ui->dW_Output->raise();
@@ -65,9 +69,6 @@ int mywindow::fitST(KDevice *dev)
     m_fitArguments = QStringList{"-f" + dev->derivedPath(QStringLiteral(".vhd")),
                       "-o" + dev->derivedPath(QStringLiteral(".bit")),
                       "-l" + dev->derivedPath(QStringLiteral(".fitlog"))};
-    QString argumentText = " -f\"" + dev->derivedPath(QStringLiteral(".vhd")) + "\" -o\"" +
-                           dev->derivedPath(QStringLiteral(".bit")) + "\" -l\"" +
-                           dev->derivedPath(QStringLiteral(".fitlog")) + "\"";
     if (!detail) {
         m_fitArguments << QStringLiteral("-q");
         argumentText += " -q ";
@@ -151,6 +152,8 @@ void mywindow::fitRunFinishedMain(const ToolResult &result)
                      QString::number(m_fitClock.elapsed() / 1000) + " sec.) ---");
     }
     appendOutput(QString(fitRuleWidth, '-'));
+    m_diagLog.write('F', result.exited() ? QString("Fitter-Vorgang mit Wert %1 beendet\n\n").arg(code)
+                                         : QStringLiteral("Fitter-Vorgang abgebrochen\n\n"));
     if (code == 0)
         vShowFitterResult(dev);
     // A fitter that ends with an error status has not fitted.

@@ -237,7 +237,8 @@ private:
     void restoreToolSettings();
     void simulateCompiled(KDevice *dev);
     void process_runSimulator(KDevice *dev, const QString &result);
-    void simulationDone(KDevice *dev, int code);
+    // The end of a simulation; without a start (no simulator) no end lines are shown.
+    void simulationDone(KDevice *dev, int code, bool started = true);
     void startFitMainRun();
     void fitLine(const QString &line);
     void fitRunFinished(const ToolResult &result);

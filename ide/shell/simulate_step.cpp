@@ -63,7 +63,7 @@ void mywindow::process_runSimulator(KDevice *dev, const QString &result)
 {
     const auto fail = [this, dev](const QString &line) {
         appendOutput("*** " + line + " ***");
-        simulationDone(dev, -1);
+        simulationDone(dev, -1, false);  // nothing ran: no end lines
     };
     if (m_simulatorPath.isEmpty())
         return fail(tr("Fehler: Simulatorprogramm / Simulatorpfad nicht angegeben!"));
@@ -98,11 +98,13 @@ void mywindow::process_runSimulator(KDevice *dev, const QString &result)
     updateRunControls();
 }
 
-void mywindow::simulationDone(KDevice *dev, int code)
+void mywindow::simulationDone(KDevice *dev, int code, bool started)
 {
     m_simDevice = nullptr;
-    appendOutput("--- " + tr("Simulation beendet!") + " ---");
-    appendOutput(QString(simRuleWidth, '-'));
+    if (started) {
+        appendOutput("--- " + tr("Simulation beendet!") + " ---");
+        appendOutput(QString(simRuleWidth, '-'));
+    }
     dev->clearFlag(KDevice::FlagInProgress);
     updateProcessItems(dev);
     if (code < 0)

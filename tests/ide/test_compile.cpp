@@ -471,8 +471,10 @@ private slots:
         QCOMPARE(compiled.size(), kind == "edited" ? 1 : 0);
         QVERIFY(!dev->isBusy());
         const QStringList out = output();
-        QCOMPARE(out.at(out.size() - 2), QString("--- Simulation beendet! ---"));
-        QCOMPARE(out.last(), QString(60, '-'));
+        if (kind != "missing") {  // a simulator that is not there never ran: no end lines
+            QCOMPARE(out.at(out.size() - 2), QString("--- Simulation beendet! ---"));
+            QCOMPARE(out.last(), QString(60, '-'));
+        }
         if (kind == "finished" || kind == "edited") {
             QCOMPARE(done.first().at(1).toInt(), 0);
             QVERIFY(f->dialogs.warnings.isEmpty());

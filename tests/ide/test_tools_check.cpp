@@ -1,0 +1,681 @@
+// An acceptance check of the tool runs through the real window: the compile's output lines in
+// both modes and both languages, the exit statuses and their classes, the listing and the
+// marks it sets, the fitter's states and lines, the programming decisions with every answer,
+// the simulation, the result views, the settings dialog and the process tree's menu. Every
+// expected text is written out here, character for character.
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include "tool_fixture.h"
+
+namespace {
+
+using toolfix::runWaitMs;
+
+const QString rule(60, '-');
+const QString noOutput = QStringLiteral(" --- keine Ausgabe ---");
+
+// The compiler reports line 10 (the IF still open) first, then line 7 (n set in one branch only).
+const QByteArray twoFaults = "PROGRAM p\nPLC_TYPE = \"KQ3\";\nVAR_INPUT\n  a;\nEND_VAR;\nVAR\n"
+                             "  n : INT;\nEND_VAR;\nIF a THEN\n  n := 3;\nEND_PROGRAM\n";
+
+// A stand-in compiler: two version lines on stderr, one line on each channel in the main run,
+// the listing body written to the ".err" beside the source, then the given status (or a
+// crash when the status is negative).
+QByteArray standinCompiler(const QByteArray &listing, int status)
+{
+    QByteArray body = "if [ \"$1\" = -v ]; then echo 'Stand-in 1.0' >&2; echo 'second line' >&2; "
+                      "exit 120; fi\n"
+                      "echo 'out line'; echo 'err line' >&2\n"
+                      "for a in \"$@\"; do case \"$a\" in -f*) src=\"${a#-f}\";; esac; done\n";
+    if (!listing.isEmpty())
+        body += "printf '%s' '" + listing + "' > \"${src%.*}.err\"\n";
+    body += status < 0 ? QByteArray("kill -SEGV $$\n") : "exit " + QByteArray::number(status) + "\n";
+    return body;
+}
+
+QString finishLine(const QString &line, const QString &text)
+{
+    const QRegularExpression re("^--- " + QRegularExpression::escape(text) +
+                                R"( \(\d+ sec\.\) ---$)");
+    return re.match(line).hasMatch() ? QStringLiteral("<finish>") : line;
+}
+
+QTreeWidgetItem *processItem(QTreeWidget *tree, const QString &text)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0) == text)
+            return tree->topLevelItem(i);
+    return nullptr;
+}
+
+}  // namespace
+
+class ToolsCheckTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<IdeFixture> f;
+
+    QStringList output() const { return toolfix::output(*f); }
+    int compile() { return toolfix::compile(*f); }
+    // The staged programs under the fixture's installation folder, where the window looks.
+    void linkStagedTools()
+    {
+        QDir().mkpath(f->path("install/tools"));
+        for (const QString &name : QDir(VANTIX_STAGE_TOOLS).entryList(QDir::Files))
+            QFile::link(QStringLiteral(VANTIX_STAGE_TOOLS "/") + name, f->path("install/tools/" + name));
+    }
+    QString diagText() const { return QString::fromUtf8(IdeFixture::readFile(f->path("diag.log"))); }
+    void setTime(const QString &path, int secondsFromSource)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QDateTime t = QFileInfo(f->path("p/a.lqs")).lastModified().addSecs(secondsFromSource);
+        QVERIFY(file.setFileTime(t, QFileDevice::FileModificationTime));
+    }
+    int fit()
+    {
+        QSignalSpy done(f->window.get(), &mywindow::fitFinished);
+        f->ui()->m_actionFit->trigger();
+        if (done.isEmpty() && !done.wait(runWaitMs))
+            return INT_MIN;
+        return done.first().at(1).toInt();
+    }
+    int program()
+    {
+        QSignalSpy done(f->window.get(), &mywindow::programmingFinished);
+        f->ui()->m_actionProgramm->trigger();
+        if (done.isEmpty() && !done.wait(runWaitMs))
+            return INT_MIN;
+        return done.first().at(1).toInt();
+    }
+
+private slots:
+    void initTestCase() { qRegisterMetaType<KDevice *>(); }
+    void init()
+    {
+        f = std::make_unique<IdeFixture>();
+        linkStagedTools();
+        f->window->setCompilerPath(toolfix::stagedCompiler());
+    }
+    void cleanup()
+    {
+        qunsetenv("VANTIX_STANDIN_FAIL");
+        f->checkDialogsAnswered();
+        f.reset();
+    }
+
+    // ---- compile: output lines ----
+
+    void compileOutputLines_data()
+    {
+        QTest::addColumn<int>("detail");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QStringList>("expected");  // "<cmd>" is the command, "<finish>" the time line
+        QTest::newRow("detail, German")
+            << 1 << false
+            << QStringList{"--- Starte Compiler ... ---", "Kommando: <cmd>", rule, "Stand-in 1.0",
+                           "second line", "out line", "err line", "--- ExitCode: Okay", "<finish>", rule};
+        QTest::newRow("short, German")
+            << 0 << false
+            << QStringList{"--- Starte Compiler ... ---", rule, "Stand-in 1.0", "second line",
+                           "<finish>", rule};
+        QTest::newRow("detail, English")
+            << 1 << true
+            << QStringList{"--- Start compiler ... ---", "Command: <cmd>", rule, "Stand-in 1.0",
+                           "second line", "out line", "err line", "--- ExitCode: Okay", "<finish>", rule};
+    }
+    void compileOutputLines()
+    {
+        QFETCH(int, detail);
+        QFETCH(bool, english);
+        QFETCH(QStringList, expected);
+        const QString compiler = toolfix::script(*f, "cc", standinCompiler({}, toolfix::cleanCode));
+        f->window->setCompilerPath(compiler);
+        f->window->setOutputDetail(detail);
+        if (english)
+            f->window->changelang_en();
+        KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
+        QVERIFY(dev);
+        QCOMPARE(compile(), toolfix::cleanCode);
+        const QString cmd = compiler + "  -pKQ3 -f\"" + f->path("p/a.lqs") + "\" -c0 -mNO " +
+                            (english ? "-lEN" : "-lDE");
+        QStringList got;
+        const QString finish = english ? "Compiling has been finished" : "Compilevorgang beendet!";
+        for (const QString &line : output())
+            got << finishLine(line, finish).replace(cmd, "<cmd>");
+        QCOMPARE(got, expected);
+        QVERIFY(f->dialogs.warnings.isEmpty());
+    }
+
+    // ---- compile: exit statuses and listing marks ----
+
+    void exitStatuses_data()
+    {
+        QTest::addColumn<QByteArray>("listing");
+        QTest::addColumn<int>("status");      // negative: the compiler crashes
+        QTest::addColumn<int>("code");        // what the compile step reports
+        QTest::addColumn<QString>("exitLine");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<bool>("compiled");
+        QTest::addColumn<QList<int>>("marks");
+        const QString errors = "ST Compiler | Es sind Fehler beim Compilieren aufgetreten!";
+        QTest::newRow("clean") << QByteArray() << 79 << 79 << "--- ExitCode: Okay" << QString()
+                               << true << QList<int>{};
+        QTest::newRow("warnings only") << QByteArray("a.lqs:\nZeile 3: W402  w\n") << 79 << 79
+                                       << "--- ExitCode: Okay" << QString() << true << QList<int>{};
+        QTest::newRow("severe warnings")
+            << QByteArray("a.lqs:\nZeile 4: S300  s\nZeile 5: E015  e\nZeile 6: W402  w\n") << 200
+            << 0x10000 << "--- ExitCode: Okay"
+            << "ST Compiler | Es sind wesentliche Warnungen beim Compilieren aufgetreten!" << true
+            << QList<int>{4};
+        QTest::newRow("errors, one past the end")
+            << QByteArray("a.lqs:\r\nZeile 2: E015  a\r\nZeile 5: E015  b\nZeile 99: E015  c\n"
+                          "Zeile 4: S300  s\nZeile 7: W402  w\nE041  no line\n")
+            << 207 << -1000 << "--- ExitCode: Compiler Error (-1000)" << errors << false
+            << QList<int>{2, 5};
+        QTest::newRow("unknown parameter") << QByteArray() << 201 << int(0x80000000)
+                                           << "--- ExitCode: Compiler Error (-2147483648)" << errors
+                                           << false << QList<int>{};
+        QTest::newRow("nothing compiled") << QByteArray() << 206 << int(0x80000081)
+                                          << "--- ExitCode: Compiler Error (-2147483519)" << errors
+                                          << false << QList<int>{};
+        QTest::newRow("crash") << QByteArray() << -1 << -1 << "--- ExitCode: Compiler Error (-1)"
+                               << errors << false << QList<int>{};
+    }
+    void exitStatuses()
+    {
+        QFETCH(QByteArray, listing);
+        QFETCH(int, status);
+        QFETCH(int, code);
+        QFETCH(QString, exitLine);
+        QFETCH(QString, warning);
+        QFETCH(bool, compiled);
+        QFETCH(QList<int>, marks);
+        f->window->setCompilerPath(toolfix::script(*f, "cc", standinCompiler(listing, status)));
+        KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
+        QVERIFY(dev);
+        QCOMPARE(compile(), code);
+        QCOMPARE(f->dialogs.warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
+        const QStringList out = output();
+        QCOMPARE(out.at(out.size() - 3), exitLine);
+        QCOMPARE(dev->hasFlag(KDevice::FlagCompiled), compiled);
+        QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
+        QVERIFY(dev->editor);
+        QCOMPARE(dev->editor->errorLines(), marks);
+        const bool listingShown = !warning.isEmpty() && !listing.isEmpty();
+        QCOMPARE(f->ui()->tE_Errors->toPlainText(),
+                 listingShown ? QString::fromUtf8(listing).remove('\r') : QString());
+        QCOMPARE(f->ui()->dW_Errors->isVisibleTo(f->window.get()), !warning.isEmpty());
+        if (!marks.isEmpty())
+            QCOMPARE(dev->editor->textCursor().blockNumber() + 1, marks.first());
+        f->dialogs.warnings.clear();
+    }
+
+    // A compiler that is missing or not configured: only the framed line, then the error path.
+    void compilerMissing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("missing") << "none" << "*** Fehler: Compilerprogramm nicht vorhanden! ***";
+        QTest::newRow("not configured")
+            << "" << "*** Fehler: Compilerprogramm / Compilerpfad nicht angegeben! ***";
+    }
+    void compilerMissing()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, line);
+        KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
+        QVERIFY(dev);
+        f->window->setCompilerPath(path.isEmpty() ? path : f->path(path));
+        QCOMPARE(compile(), -1);
+        QCOMPARE(output(), QStringList{line});
+        QCOMPARE(f->dialogs.warnings,
+                 QStringList{"ST Compiler | Es sind Fehler beim Compilieren aufgetreten!"});
+        QVERIFY(f->ui()->dW_Errors->isVisibleTo(f->window.get()));
+        QVERIFY(!dev->hasFlag(KDevice::FlagCompiled));
+        f->dialogs.warnings.clear();
+    }
+
+    // The real compiler: both faulty lines marked after a German and after an English run, the
+    // cursor on the first; after the fix, a compile clears marks, listing and error dock.
+    void marksFromRealListing()
+    {
+        KDevice *dev = toolfix::project(*f, twoFaults);
+        QVERIFY(dev);
+        QCOMPARE(compile(), -1000);
+        QCOMPARE(dev->editor->errorLines(), (QList<int>{10, 7}));
+        QCOMPARE(dev->editor->textCursor().blockNumber(), 9);
+        QCOMPARE(f->ui()->tE_Errors->toPlainText(),
+                 QString::fromUtf8(IdeFixture::readFile(f->path("p/a.err"))));
+        QVERIFY(f->ui()->tE_Errors->toPlainText().contains("Zeile 10: E"));
+        QVERIFY(!dev->hasFlag(KDevice::FlagCompiled));
+
+        f->window->changelang_en();
+        QCOMPARE(compile(), -1000);
+        QVERIFY(f->ui()->tE_Errors->toPlainText().contains("Line 10: E"));
+        QCOMPARE(dev->editor->errorLines(), (QList<int>{10, 7}));
+
+        dev->editor->setPlainText(QString::fromUtf8(toolfix::cleanSource));
+        f->dialogs.answer(QMessageBox::Yes);  // save before the compile
+        QCOMPARE(compile(), toolfix::cleanCode);
+        QVERIFY(dev->editor->errorLines().isEmpty());
+        QVERIFY(f->ui()->tE_Errors->toPlainText().isEmpty());
+        QVERIFY(!f->ui()->dW_Errors->isVisibleTo(f->window.get()));
+        QVERIFY(dev->hasFlag(KDevice::FlagCompiled));
+        QCOMPARE(f->dialogs.warnings,
+                 QStringList({"ST Compiler | Es sind Fehler beim Compilieren aufgetreten!",
+                              "ST compiler | Errors occured during compilation!"}));
+        f->dialogs.warnings.clear();
+    }
+
+    // A controller of type "unknown" is refused before any process starts.
+    void unknownTypeRefused()
+    {
+        const QString calls = f->path("calls");
+        f->window->setCompilerPath(toolfix::script(*f, "cc", "echo run >> '" + calls.toUtf8() + "'\n"));
+        KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
+        QVERIFY(dev);
+        dev->plcType = "unknown";
+        f->ui()->tE_output->setPlainText("before");
+        QCOMPARE(f->window->compileST(dev), -1);
+        QVERIFY(!QFile::exists(calls));
+        QCOMPARE(output(), QStringList{"before"});
+        QCOMPARE(f->dialogs.warnings.size(), 1);
+        QCOMPARE(f->dialogs.warnings.first().remove("<br>").remove('\n'),
+                 QString("Compilieren | Der SPS-Typ ist unbekannt, bittewaehlen Sie einen gueltigen Typ aus!"));
+        f->dialogs.warnings.clear();
+    }
+
+    // ---- views ----
+
+    // After a KQ3 compile the I/O and network views show the files as they are; the equations
+    // view keeps the placeholder. A legacy controller shows its device report there.
+    void resultViews()
+    {
+        KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
+        QVERIFY(dev);
+        f->ui()->tE_Bool->setPlainText("old");
+        QCOMPARE(compile(), toolfix::cleanCode);
+        QCOMPARE(f->ui()->tE_Pinout->toPlainText(),
+                 QString::fromUtf8(IdeFixture::readFile(f->path("p/a.pin"))));
+        QCOMPARE(f->ui()->tE_NetInfo->toPlainText(),
+                 QString::fromUtf8(IdeFixture::readFile(f->path("p/a.netinfo"))));
+        QVERIFY(f->ui()->tE_NetInfo->toPlainText().startsWith("PLC_TYPE: KQ3"));
+        QCOMPARE(f->ui()->tE_Bool->toPlainText(), noOutput);
+    }
+    void legacyEquations()
+    {
+        QByteArray text = IdeFixture::readFile(QStringLiteral(VANTIX_IDE_DIR "/../examples/legacy_counter.lqs"));
+        QVERIFY(text != "<missing>");
+        KDevice *dev = toolfix::project(*f, text);
+        QVERIFY(dev);
+        QCOMPARE(dev->plcType.left(2), QString("RL"));
+        QVERIFY(compile() >= 0);
+        const QString report = QString::fromUtf8(IdeFixture::readFile(f->path("p/a.zw")));
+        QVERIFY(report.contains("DEVICE:"));
+        QCOMPARE(f->ui()->tE_Bool->toPlainText(), report);
+        QVERIFY(f->ui()->dW_Bool->isVisibleTo(f->window.get()));
+        QCOMPARE(f->ui()->tE_Pinout->toPlainText(), noOutput);
+    }
+
+    // The network-variable table across three controllers, from the dock's action.
+    void networkTable()
+    {
+        IdeFixture::writeFile(f->path("p/p.prj"), "Beschreibung\n");
+        const auto src = [](const QByteArray &name, const QByteArray &vars) {
+            return "PROGRAM p\n\tPLC_NAME = \"" + name + "\";\n\tPLC_TYPE = \"KQ3\";\n" + vars +
+                   "END_PROGRAM;\n";
+        };
+        // A: receives own x (loop), w (from B and C), v (from A itself and B), z (nobody; "Z"
+        // in C is another name); sends four outputs, more rows than inputs.
+        IdeFixture::writeFile(f->path("p/a.lqs"),
+                              src("A", "VAR_EXTERNAL\n\tx;\n\tw;\n\tz;\nEND_VAR;\n"
+                                       "VAR_GLOBAL\n\tx : BOOL;\n\tcnt : INT;\n\td : DWORD;\n"
+                                       "\tb8 : BYTE;\nEND_VAR;\n"));
+        IdeFixture::writeFile(f->path("p/b.lqs"), src("B", "VAR_GLOBAL\n\tw : BOOL;\nEND_VAR;\n"));
+        IdeFixture::writeFile(f->path("p/c.lqs"), src("C", "VAR_GLOBAL\n\tw : INT;\n\tZ : BOOL;\nEND_VAR;\n"));
+        f->openProject(f->path("p"), "p.prj");
+        QCOMPARE(f->window->devices().size(), 3);
+        QStringList others;
+        KDevice *a = nullptr;
+        for (KDevice *d : f->window->devices()) {
+            if (d->name() == "A")
+                a = d;
+            else
+                others << d->name();
+        }
+        QVERIFY(a);
+        f->ui()->tW_project->setCurrentItem(a);
+        f->ui()->dW_TorvaneNet->hide();
+        f->ui()->m_actionTorvaneNetInfo->trigger();
+        QVERIFY(f->ui()->dW_TorvaneNet->isVisibleTo(f->window.get()));
+        QTableWidget *t = f->ui()->tW_TorvaneNetvars;
+        QCOMPARE(t->columnCount(), 2);
+        QCOMPARE(t->horizontalHeaderItem(0)->text(), QString("Eingabevariablen"));
+        QCOMPARE(t->horizontalHeaderItem(1)->text(), QString("Ausgabevariablen"));
+        QCOMPARE(t->rowCount(), 4);
+        const auto cell = [t](int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); };
+        QCOMPARE(cell(0, 0), QString("x\n  (--LOOP--)"));
+        QCOMPARE(cell(1, 0), "w\n  (" + others.join(", ") + ")");
+        QCOMPARE(cell(2, 0), QString("z\n  (-keine Quelle-)"));
+        QCOMPARE(cell(3, 0), QString());
+        QCOMPARE(cell(0, 1), QString("x (BOOL)"));
+        QCOMPARE(cell(1, 1), QString("cnt (INT:16)"));
+        QCOMPARE(cell(2, 1), QString("d (DWORD:32)"));
+        QCOMPARE(cell(3, 1), QString("b8 (BYTE:8)"));
+    }
+
+    // ---- fitting ----
+
+    void fitting_data()
+    {
+        QTest::addColumn<int>("detail");
+        QTest::addColumn<QString>("mode");  // the stand-in's failure mode, or empty
+        QTest::addColumn<bool>("fitted");
+        QTest::addColumn<QString>("endLine");
+        QTest::newRow("detail") << 1 << "" << true << "<finish>";
+        QTest::newRow("short") << 0 << "" << true << "<finish>";
+        QTest::newRow("fails") << 1 << "fail" << false << "<finish>";
+        QTest::newRow("crashes") << 1 << "crash" << false << "--- Fitter-Vorgang abgebrochen! ---";
+    }
+    void fitting()
+    {
+        QFETCH(int, detail);
+        QFETCH(QString, mode);
+        QFETCH(bool, fitted);
+        QFETCH(QString, endLine);
+        KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
+        QVERIFY(dev);
+        QVERIFY(f->window->openDiagLog(f->path("diag.log")));
+        QCOMPARE(compile(), toolfix::cleanCode);
+        f->window->setOutputDetail(detail);
+        if (!mode.isEmpty())
+            qputenv("VANTIX_STANDIN_FAIL", mode.toLatin1());
+        const int code = fit();
+        qunsetenv("VANTIX_STANDIN_FAIL");
+        QCOMPARE(code >= 0, fitted);
+        QCOMPARE(dev->hasFlag(KDevice::FlagFitted), fitted);
+        QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
+        // The fitting step shows its own run from the rule before the start line on.
+        QStringList out = output();
+        out = out.mid(out.indexOf("--- Starte Fitter ... ---") - 1);
+        QVERIFY2(out.size() > 3, qPrintable(output().join('\n')));
+        for (QString &line : out)
+            line = finishLine(line, "Fitter-Vorgang beendet!");
+        QCOMPARE(out.at(0), rule);
+        QCOMPARE(out.at(1), QString("--- Starte Fitter ... ---"));
+        const QString fitter = f->window->fitterPath();
+        if (detail)
+            QVERIFY2(out.at(2).startsWith("Kommando: " + fitter + " "), qPrintable(out.join('\n')));
+        else
+            QCOMPARE(out.at(2), endLine);
+        QVERIFY(out.contains(endLine));
+        QCOMPARE(out.at(out.indexOf(endLine) + 1), rule);
+        QVERIFY(!out.contains("--- Fitter-Vorgang abgebrochen! ---") || endLine != "<finish>");
+        for (const QString &line : out)
+            QVERIFY2(!line.contains("LUMOF: Step"), qPrintable(line));
+        if (detail)
+            QVERIFY(out.at(out.indexOf(endLine) - 1).startsWith("--- Exit-Code (Exit-Status): "));
+        if (fitted) {
+            const int results = int(out.indexOf("--- Fitterresultate:  ---"));
+            QCOMPARE(results, int(out.indexOf(endLine)) + 2);
+            QCOMPARE(out.mid(results + 1).join('\n'),
+                     QString::fromUtf8(IdeFixture::readFile(f->path("p/a.fitlog"))));
+            QVERIFY(f->dialogs.warnings.isEmpty());
+        } else {
+            QCOMPARE(f->dialogs.warnings.size(), 1);
+        }
+        const QString log = diagText();
+        QVERIFY2(log.contains("F: Fitter-Aufrufargumente: "), qPrintable(log));
+        // The fitter's own status (the stand-in fails with 1), not the step's result.
+        QVERIFY2(log.contains(endLine == "<finish>"
+                                  ? QString("F: Fitter-Vorgang mit Wert %1 beendet\n\n").arg(fitted ? 0 : 1)
+                                  : QString("F: Fitter-Vorgang abgebrochen\n\n")),
+                 qPrintable(log));
+        f->dialogs.warnings.clear();
+    }
+
+    // Cancel in the progress dialog ends the fit: the cancelled line, never the finish line.
+    void fitCancelled()
+    {
+        KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
+        QVERIFY(dev);
+        QCOMPARE(compile(), toolfix::cleanCode);
+        qputenv("VANTIX_STANDIN_FAIL", "hang");
+        QSignalSpy done(f->window.get(), &mywindow::fitFinished);
+        f->ui()->m_actionFit->trigger();
+        QProgressDialog *progress = nullptr;
+        QTRY_VERIFY((progress = f->window->findChild<QProgressDialog *>()) && progress->isVisible());
+        QCOMPARE(progress->labelText(), QString("Fittervorgang..."));
+        QPushButton *cancel = progress->findChild<QPushButton *>();
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(), QString("Abbrechen"));
+        cancel->click();
+        QVERIFY(done.size() == 1 || done.wait(runWaitMs));
+        QCOMPARE(done.first().at(1).toInt(), -1);
+        const QStringList out = output();
+        QCOMPARE(out.at(out.size() - 2), QString("--- Fitter-Vorgang abgebrochen! ---"));
+        QCOMPARE(out.last(), rule);
+        QVERIFY(!f->ui()->tE_output->toPlainText().contains("Fitter-Vorgang beendet!"));
+        QVERIFY(!dev->hasFlag(KDevice::FlagFitted));
+        QTRY_VERIFY(!f->window->findChild<QProgressDialog *>());
+        f->dialogs.warnings.clear();
+    }
+
+    // ---- programming ----
+
+    void programming_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<int>("state");  // 1 current, 0 old, -1 missing
+        QTest::addColumn<int>("answer"); // to the old-file question
+        QTest::addColumn<bool>("programmed");
+        QTest::addColumn<bool>("oldFileUsed");
+        QTest::newRow("XSVF current") << QByteArray("KQ3") << 1 << 0 << true << true;
+        QTest::newRow("XSVF old, use it") << QByteArray("KQ3") << 0 << int(QMessageBox::Yes) << true << true;
+        QTest::newRow("XSVF old, anew") << QByteArray("KQ3") << 0 << int(QMessageBox::No) << true << false;
+        QTest::newRow("XSVF old, abort") << QByteArray("KQ3") << 0 << int(QMessageBox::Abort) << false << true;
+        QTest::newRow("XSVF missing") << QByteArray("KQ4") << -1 << 0 << true << false;
+        QTest::newRow("BIN current") << QByteArray("KQ7") << 1 << 0 << true << true;
+        QTest::newRow("BIN old, use it") << QByteArray("KQ7") << 0 << int(QMessageBox::Yes) << true << true;
+        QTest::newRow("BIN missing") << QByteArray("KQ7") << -1 << 0 << true << false;
+    }
+    void programming()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(int, state);
+        QFETCH(int, answer);
+        QFETCH(bool, programmed);
+        QFETCH(bool, oldFileUsed);
+        KDevice *dev = toolfix::project(*f, QByteArray(toolfix::cleanSource).replace("KQ3", type));
+        QVERIFY(dev);
+        QVERIFY(f->window->openDiagLog(f->path("diag.log")));
+        QCOMPARE(compile(), toolfix::cleanCode);
+        QVERIFY(fit() >= 0);
+        const bool bin = type == "KQ7";
+        const QString file = f->path(bin ? "p/a.bin" : "p/a.xsvf");
+        if (state >= 0) {
+            IdeFixture::writeFile(file, "OLD FILE\n");
+            setTime(file, state == 1 ? 30 : -30);
+        }
+        const QString word = bin ? "BIN" : "XSVF";
+        if (state == 0)
+            f->dialogs.answer(QMessageBox::StandardButton(answer));
+        const int code = program();
+        QCOMPARE(code == 0, programmed);
+        QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
+        if (state == 0) {
+            QCOMPARE(f->dialogs.questions,
+                     QStringList{"Programmierfile | Es wurde nicht neu übersetzt. Soll das alte "
+                                 "Programmierfile (" + word + "-Datei) benutzt werden?"});
+            QCOMPARE(f->dialogs.buttonLabels.value(0).left(36), QString("Alte Datei benutzen / Neu übersetzen"));
+        } else {
+            QVERIFY(f->dialogs.questions.isEmpty());
+        }
+        QCOMPARE(IdeFixture::readFile(file) == "OLD FILE\n", oldFileUsed);
+        const QString log = diagText();
+        const QStringList expected = [&] {
+            QStringList l{"P: Programmieren beginnt mit Setzen des Devices",
+                          "P: Netinfo-Datei: ", "P: Gefilterter SPS-Typ: " + type,
+                          "P: Programmieren wird mit Check der Programmdatei fortgesetzt"};
+            if (state == 1)
+                l << (bin ? "P: Bin-Datei ist bereit" : "P: XSVF-Datei ist bereit");
+            else if (state == 0)
+                l << (bin ? "P: Bin-Datei ist alt, Nachfrage, ob neu generiert werden soll"
+                          : "P: Alte XSVF-Datei existiert, Nachfrage, ob neu übersetzt werden soll");
+            else
+                l << (bin ? "P: Bin-Datei existiert nicht, wird neu generiert"
+                          : "P: XSVF-Datei existiert nicht, wird neu generiert");
+            if (programmed)
+                l << "P: Dialog zur Programmierung beginnt" << "P: Programmieren ist beendet";
+            return l;
+        }();
+        int at = 0;
+        for (const QString &line : expected) {
+            const int found = int(log.indexOf(line, at));
+            QVERIFY2(found >= 0, qPrintable("missing in order: " + line + "\n" + log));
+            at = found + int(line.size());
+        }
+        if (!programmed)
+            QVERIFY(!log.contains("Dialog zur Programmierung beginnt"));
+    }
+
+    // A controller whose type is no known family passes the checks and ends without a dialog.
+    void programmingUnknownFamily()
+    {
+        KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
+        QVERIFY(dev);
+        QVERIFY(f->window->openDiagLog(f->path("diag.log")));
+        dev->plcType = "unknown";
+        program();
+        const QString log = diagText();
+        QVERIFY2(log.contains("P: Programmieren ist beendet"), qPrintable(log));
+        QVERIFY(!log.contains("Dialog zur Programmierung beginnt"));
+        QVERIFY(log.contains("P: Netinfo-File existiert nicht!"));
+        QCOMPARE(f->window->plcGroup(), -1);
+        QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
+    }
+
+    // ---- simulation ----
+
+    void simulation()
+    {
+        KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
+        QVERIFY(dev);
+        f->window->setSimulatorPath(QStringLiteral(VANTIX_STAGE_TOOLS "/LumoSim"));
+        QCOMPARE(compile(), toolfix::cleanCode);
+        const int before = int(output().size());
+        QSignalSpy compiled(f->window.get(), &mywindow::compileFinished);
+        QSignalSpy done(f->window.get(), &mywindow::simulationFinished);
+        f->ui()->m_actionSimulate->trigger();
+        QVERIFY(done.size() == 1 || done.wait(runWaitMs));
+        QCOMPARE(done.first().at(1).toInt(), 0);
+        QVERIFY(compiled.isEmpty());  // already compiled: not compiled again
+        const QStringList out = output().mid(before);
+        QCOMPARE(out.at(0), QString("--- Starte Simulator ... ---"));
+        QCOMPARE(out.at(1), "Kommando: " VANTIX_STAGE_TOOLS "/LumoSim  -moffline -i\"" +
+                                f->path("p/a_in.lua") + "\" -o\"" + f->path("p/a.vcd") + "\" \"" +
+                                f->path("p/a.lua") + "\"");
+        QCOMPARE(out.at(out.size() - 3), QString("--- ExitCode: Okay"));
+        QCOMPARE(out.at(out.size() - 2), QString("--- Simulation beendet! ---"));
+        QCOMPARE(out.last(), rule);
+        QVERIFY(IdeFixture::readFile(f->path("p/a.vcd")).contains("$enddefinitions"));
+        QCOMPARE(dev->luaPath, f->path("p/a.lua"));
+        QVERIFY(f->dialogs.warnings.isEmpty());
+        QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
+    }
+
+    // A missing simulator: the framed line ends the run, and the failure box comes.
+    void simulatorMissing()
+    {
+        KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
+        QVERIFY(dev);
+        f->window->setSimulatorPath(f->path("none"));
+        QCOMPARE(compile(), toolfix::cleanCode);
+        const int before = int(output().size());
+        QSignalSpy done(f->window.get(), &mywindow::simulationFinished);
+        f->ui()->m_actionSimulate->trigger();
+        QVERIFY(done.size() == 1 || done.wait(runWaitMs));
+        QCOMPARE(output().mid(before).join('\n'), QString("*** Fehler: Simulatorprogramm nicht vorhanden! ***"));
+        QCOMPARE(f->dialogs.warnings, QStringList{"ST Simulator | Die Simulation war fehlerhaft!"});
+        f->dialogs.warnings.clear();
+    }
+
+    // ---- settings ----
+
+    void settingsDialog_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("after");
+        QTest::newRow("on, untick, OK") << 1 << true << 0;
+        QTest::newRow("on, untick, Cancel") << 1 << false << 1;
+        QTest::newRow("off, tick, OK") << 0 << true << 1;
+        QTest::newRow("off, tick, Cancel") << 0 << false << 0;
+    }
+    void settingsDialog()
+    {
+        QFETCH(int, start);
+        QFETCH(bool, ok);
+        QFETCH(int, after);
+        f->window->setOutputDetail(start);
+        f->dialogs.modal([&](QDialog &d) {
+            QCOMPARE(d.windowTitle(), QString("Ausgabefenster"));
+            QCOMPARE(d.size(), QSize(360, 189));
+            QVERIFY(!d.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+            QGroupBox *group = d.findChild<QGroupBox *>();
+            QVERIFY(group);
+            QCOMPARE(group->title(), QString("Textausgaben"));
+            QCheckBox *box = d.findChild<QCheckBox *>();
+            QVERIFY(box);
+            QCOMPARE(box->text(), QString("Diagnose-Modus"));
+            QCOMPARE(box->isChecked(), start == 1);
+            box->click();
+            QDialogButtonBox *buttons = d.findChild<QDialogButtonBox *>();
+            QVERIFY(buttons);
+            buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        f->ui()->m_actionConfig->trigger();
+        QCOMPARE(f->window->outputDetail(), after);
+    }
+
+    // The process tree's menu comes only on "Compilieren"; its choice is the next compiler.
+    void processTreeMenu()
+    {
+        KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
+        QVERIFY(dev);
+        f->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f->window.get()));
+        QTreeWidget *tree = f->ui()->tW_process;
+        const auto at = [tree](const QString &text) {
+            QTreeWidgetItem *item = processItem(tree, text);
+            return item ? tree->visualItemRect(item).center() : QPoint(-1, -1);
+        };
+        for (const QString &other : {QString("Fitten"), QString("Steuerung programmieren")}) {
+            QVERIFY2(at(other) != QPoint(-1, -1), qPrintable(other));
+            f->window->tW_process_ShowContextMenu(at(other));  // no menu: the script stays empty
+        }
+        QVERIFY(f->dialogs.failures.isEmpty());
+        const QString other = toolfix::script(*f, "cc", standinCompiler({}, toolfix::cleanCode));
+        f->dialogs.menu("Programm auswählen...");
+        f->dialogs.openFile(other);
+        f->window->tW_process_ShowContextMenu(at("Compilieren"));
+        QCOMPARE(f->dialogs.menuTexts, QStringList{"Programm auswählen..."});
+        QCOMPARE(f->dialogs.titles.last(), QString("Compiler auswählen"));
+        QCOMPARE(f->window->compilerPath(), other);
+        QCOMPARE(compile(), toolfix::cleanCode);
+        QVERIFY(output().contains("Stand-in 1.0"));
+    }
+};
+
+QTEST_MAIN(ToolsCheckTest)
+#include "test_tools_check.moc"
