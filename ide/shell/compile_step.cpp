@@ -155,9 +155,12 @@ QStringList mywindow::compileArguments(const KDevice *dev) const
 int mywindow::compileST(KDevice *dev)
 {
     if (!dev->hasKnownType()) {
+        // The box shows rich text: its line ends become breaks.
         m_dialogs.information(this, tr("Compilieren"),
-                              tr("Der SPS-Typ ist unbekannt, bitte\n") +
-                                  tr("waehlen Sie einen gueltigen Typ aus!\n"));
+                              (tr("Der SPS-Typ ist unbekannt, bitte\n") +
+                               tr("waehlen Sie einen gueltigen Typ aus!\n"))
+                                  .toHtmlEscaped()
+                                  .replace('\n', QStringLiteral("<br>")));
         return exit_codes::failedRun;
     }
     ui->tE_Pinout->setPlainText(noOutputText());

@@ -319,8 +319,9 @@ private slots:
         QSignalSpy done(f->window.get(), &mywindow::compileFinished);
         f->dialogs.warnings.clear();  // the load's own warning about the type
         f->ui()->m_actionCompile->trigger();
-        QCOMPARE(f->dialogs.warnings, QStringList{"Compilieren | Der SPS-Typ ist unbekannt, bitte\n"
-                                                  "waehlen Sie einen gueltigen Typ aus!\n"});
+        // The information box shows rich text, so its line ends are breaks.
+        QCOMPARE(f->dialogs.warnings, QStringList{"Compilieren | Der SPS-Typ ist unbekannt, bitte<br>"
+                                                  "waehlen Sie einen gueltigen Typ aus!<br>"});
         QCOMPARE(f->ui()->tE_output->toPlainText(), QString("before"));
         QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
     }

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QXmlStreamReader>
 
 #include "tool_fixture.h"
 
@@ -290,8 +291,32 @@ private slots:
         QVERIFY(!QFile::exists(calls));
         QCOMPARE(output(), QStringList{"before"});
         QCOMPARE(f->dialogs.warnings.size(), 1);
-        QCOMPARE(f->dialogs.warnings.first().remove("<br>").remove('\n'),
-                 QString("Compilieren | Der SPS-Typ ist unbekannt, bittewaehlen Sie einen gueltigen Typ aus!"));
+        // A rich-text box: the two line ends are breaks.
+        QCOMPARE(f->dialogs.warnings.first(),
+                 QString("Compilieren | Der SPS-Typ ist unbekannt, bitte<br>waehlen Sie einen gueltigen Typ aus!<br>"));
+        f->dialogs.warnings.clear();
+    }
+
+    // A controller without a source file: the "keine ST-Datei" warning, then the error path
+    // without a listing; no process starts.
+    void noSourceFile()
+    {
+        const QString calls = f->path("calls");
+        f->window->setCompilerPath(toolfix::script(*f, "cc", "echo run >> '" + calls.toUtf8() + "'\n"));
+        KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
+        QVERIFY(dev);
+        dev->setFile(QString());
+        QSignalSpy done(f->window.get(), &mywindow::compileFinished);
+        QCOMPARE(f->window->compileST(dev), -1);
+        QVERIFY(!QFile::exists(calls));
+        QCOMPARE(f->dialogs.warnings,
+                 QStringList({"ST Compiler | Es wurde keine ST-Datei angelegt!\n\nCompilevorgang nicht möglich!",
+                              "ST Compiler | Es sind Fehler beim Compilieren aufgetreten!"}));
+        QVERIFY(f->ui()->dW_Errors->isVisibleTo(f->window.get()));
+        QVERIFY(f->ui()->tE_Errors->toPlainText().isEmpty());
+        QCOMPARE(f->ui()->tE_Pinout->toPlainText(), noOutput);
+        QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
+        QTRY_COMPARE(done.size(), 1);
         f->dialogs.warnings.clear();
     }
 
@@ -444,18 +469,26 @@ private slots:
         f->dialogs.warnings.clear();
     }
 
-    // Cancel in the progress dialog ends the fit: the cancelled line, never the finish line.
+    // A progress line sets the dialog (and is not shown); Cancel ends the fit with the
+    // cancelled line, never the finish line.
     void fitCancelled()
     {
         KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
         QVERIFY(dev);
         QCOMPARE(compile(), toolfix::cleanCode);
-        qputenv("VANTIX_STANDIN_FAIL", "hang");
+        f->window->setFitterPath(toolfix::script(
+            *f, "fitter", "if [ \"$1\" = -v ]; then echo 'Fitter 9'; exit 0; fi\n"
+                          "echo 'LUMOF: Step 3 of 7' >&2; echo 'placing' >&2; exec sleep 60\n"));
         QSignalSpy done(f->window.get(), &mywindow::fitFinished);
         f->ui()->m_actionFit->trigger();
         QProgressDialog *progress = nullptr;
         QTRY_VERIFY((progress = f->window->findChild<QProgressDialog *>()) && progress->isVisible());
         QCOMPARE(progress->labelText(), QString("Fittervorgang..."));
+        QTRY_COMPARE(progress->value(), 3);
+        QCOMPARE(progress->maximum(), 7);
+        QTRY_VERIFY(output().contains("placing"));
+        QVERIFY(output().contains("Fitter 9"));
+        QVERIFY(!f->ui()->tE_output->toPlainText().contains("LUMOF: Step"));
         QPushButton *cancel = progress->findChild<QPushButton *>();
         QVERIFY(cancel);
         QCOMPARE(cancel->text(), QString("Abbrechen"));
@@ -610,6 +643,104 @@ private slots:
         f->dialogs.warnings.clear();
     }
 
+    // ---- the English texts of the tool runs, as the catalogue gives them ----
+
+    void englishTexts()
+    {
+        QFile ts(VANTIX_EN_TS);
+        QVERIFY(ts.open(QIODevice::ReadOnly));
+        QMultiHash<QString, QString> english;
+        QXmlStreamReader xml(&ts);
+        QString source;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("source"))
+                source = xml.readElementText();
+            else if (xml.name() == QLatin1String("translation"))
+                english.insert(source, xml.readElementText());
+        }
+        const QList<QPair<QString, QString>> pairs = {
+            {"Compilieren", "Compile"},
+            {"Der SPS-Typ ist unbekannt, bitte\n", "The PLC type is unknown, please\n"},
+            {"waehlen Sie einen gueltigen Typ aus!\n", "select a correct PLC type!"},
+            {"keine Ausgabe", "No output"},
+            {"ST Compiler", "ST compiler"},
+            {"Es wurde keine ST-Datei angelegt!\n\nCompilevorgang nicht möglich!",
+             "No ST file has been created!\n\nCompiling is not possible!"},
+            {"Es sind wesentliche Warnungen beim Compilieren aufgetreten!",
+             "Severe warnings have occured during compilation!"},
+            {"Es sind Fehler beim Compilieren aufgetreten!", "Errors occured during compilation!"},
+            {"Fehler: Compilerprogramm / Compilerpfad nicht angegeben!",
+             "ERROR: Compiler program / compiler path has not been selected"},
+            {"Fehler: Compilerprogramm nicht vorhanden!", "Error: Program for compiling is not available!"},
+            {"Starte Compiler ...", "Start compiler ..."},
+            {"Kommando: ", "Command: "},
+            {"Compilevorgang beendet!", "Compiling has been finished"},
+            {"Bibliothek auswählen ...", "Lbrary selection ..."},
+            {"LQS-Text laden", "Load LQS text"},
+            {"FEHLER: Die Lib-Datei\n\n >>> %1 <<<\n\nkonnte nicht geoeffnet werden!",
+             "ERROR: The library file\n\n>>> %1 <<<\n\ncould not be opened!"},
+            {"Inhalt der Bibliothek ", "Content of library "},
+            {"Fehler: Fitter-Tool nicht angegeben!", "ERROR: Fitting tool is not available!"},
+            {"Fehler: Fitter-Tool nicht vorhanden!", "ERROR: Fitting tool is not available!"},
+            {"Fittervorgang...", "Fitting ..."},
+            {"Abbrechen", "Cancel"},
+            {"Starte Fitter ...", "Start fitting ..."},
+            {"Fitter-Vorgang abgebrochen!", "Fitting was cancelled!"},
+            {"Fitter-Vorgang beendet!", "Fitting has been finished"},
+            {"Programmierfile", "Programming file"},
+            {"Es wurde nicht neu übersetzt. Soll das alte Programmierfile (XSVF-Datei) benutzt werden?",
+             "No re-compiling has been done. Shall the former program-file (XSVF-file) be used?"},
+            {"Es wurde nicht neu übersetzt. Soll das alte Programmierfile (BIN-Datei) benutzt werden?",
+             "No re-compiling has been done. Shall the former program-file (Bin-file) be used?"},
+            {"Alte Datei benutzen", "Use former file"},
+            {"Neu übersetzen", "Re-compile"},
+            {"Test Programm", "Testing program"},
+            {"Die Funktion Programm auf Steuerung testen steht aktuell für die KQ7, KQ7A, KQ7B und "
+             "KQ7C nicht zur Verfügung!\n\nBitte wählen Sie Steuerung programmieren.",
+             "The function for testing a program is not available for KQ7, KQ7A, KQ7B and KQ7C at "
+             "the moment.\n\nPlease select PLC programming."},
+            {"Steuerung programmieren", "Program PLC"},
+            {"ST Simulator", "ST Simulator"},
+            {"Die Simulation konnte nicht gestartet werden!", "Simulation could not be started!"},
+            {"Es wurde keine LUA-Datei angelegt!\nSimulation nicht möglich!",
+             "No LUA file was created! Simulation is not possible!"},
+            {"Die Simulation war fehlerhaft!", "Errors have occured in simulation!"},
+            {"Fehler: Simulatorprogramm / Simulatorpfad nicht angegeben!",
+             "ERROR: Simulation program / simulation path has not been selected"},
+            {"Fehler: Simulatorprogramm nicht vorhanden!", "Error: Program for simulation is not available!"},
+            {"Starte Simulator ...", "Start simulation ..."},
+            {"Simulation beendet!", "Simulation has finished!"},
+            {"I/O-Belegung", "I/O Assignments"},
+            {"Netzwerk Information", "Network information"},
+            {"Boolsche Gleichungen", "Boolean equations"},
+            {"Eingabevariablen", "Input variables"},
+            {"Ausgabevariablen", "Output variables"},
+            {"-keine Quelle-", "- no source -"},
+            {"Ausgabefenster", "Output window"},
+            {"Textausgaben", "Output window"},
+            {"Diagnose-Modus", "Diagnostic mode"},
+            {"Konfigurieren Sie in diesem Fenster durch Diagnose-Modus an/aus, ob Sie nur einige oder "
+             "alle Meldungen des Compilers und des Fitters im Ausgabefenster sehen wollen.",
+             "By Diagnostic modeoff/ on you may configure the output of compilation and fitting to "
+             "display some or all messages inside the output window"},
+            {"Fenster zur Konfiguration der Meldungen im Ausgaben-Fenster",
+             "Window for conguration of messages inside the output window"},
+            {"Sie können durch Anwahl des Diagnose-Modus die gesamten Meldungen während des Compiler- "
+             "und des Fitter-Laufs im Ausgabe-Fenster sichtbar machen.",
+             "By choosing the diagnositc mode, all messages during compilation and fitting are "
+             "displayed in the output window."},
+            {"Programm auswählen...", "Select program ..."},
+            {"Compiler auswählen", "Select Compiler"},
+        };
+        QStringList wrong;
+        for (const auto &[german, text] : pairs)
+            if (!english.values(german).contains(text))
+                wrong << german + " -> [" + english.values(german).join("|") + "] expected " + text;
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+    }
+
     // ---- settings ----
 
     void settingsDialog_data()
@@ -630,6 +761,11 @@ private slots:
         f->window->setOutputDetail(start);
         f->dialogs.modal([&](QDialog &d) {
             QCOMPARE(d.windowTitle(), QString("Ausgabefenster"));
+            const QString help = "Konfigurieren Sie in diesem Fenster durch Diagnose-Modus an/aus, "
+                                 "ob Sie nur einige oder alle Meldungen des Compilers und des "
+                                 "Fitters im Ausgabefenster sehen wollen.";
+            QCOMPARE(d.toolTip(), help);
+            QCOMPARE(d.whatsThis(), help);
             QCOMPARE(d.size(), QSize(360, 189));
             QVERIFY(!d.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
             QGroupBox *group = d.findChild<QGroupBox *>();
@@ -642,6 +778,10 @@ private slots:
             box->click();
             QDialogButtonBox *buttons = d.findChild<QDialogButtonBox *>();
             QVERIFY(buttons);
+            QCOMPARE(buttons->toolTip(), QString("Fenster zur Konfiguration der Meldungen im Ausgaben-Fenster"));
+            QCOMPARE(buttons->whatsThis(),
+                     QString("Sie können durch Anwahl des Diagnose-Modus die gesamten Meldungen während "
+                             "des Compiler- und des Fitter-Laufs im Ausgabe-Fenster sichtbar machen."));
             buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
         });
         f->ui()->m_actionConfig->trigger();
