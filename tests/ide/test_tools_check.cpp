@@ -157,6 +157,27 @@ private slots:
         QVERIFY(f->dialogs.warnings.isEmpty());
     }
 
+    // The real compiler outside detail mode: its version line (stderr, no line end) and
+    // nothing of the main run.
+    void realCompilerShortOutput()
+    {
+        QProcess version;
+        version.start(toolfix::stagedCompiler(), {"-v"});
+        QVERIFY(version.waitForFinished(runWaitMs));
+        const QStringList lines = QString::fromUtf8(version.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
+        QVERIFY(dev);
+        f->window->setOutputDetail(0);
+        QCOMPARE(compile(), toolfix::cleanCode);
+        QStringList got;
+        for (const QString &line : output())
+            got << finishLine(line, "Compilevorgang beendet!");
+        const QStringList expected = QStringList{"--- Starte Compiler ... ---", rule} + lines +
+                                     QStringList{"<finish>", rule};
+        QCOMPARE(got, expected);
+    }
+
     // ---- compile: exit statuses and listing marks ----
 
     void exitStatuses_data()
@@ -469,6 +490,31 @@ private slots:
         f->dialogs.warnings.clear();
     }
 
+    // A fitter that is not configured or not there: the rule and the framed line, no start.
+    void fitterNotThere_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("not configured") << "" << "*** Fehler: Fitter-Tool nicht angegeben! ***";
+        QTest::newRow("missing") << "none" << "*** Fehler: Fitter-Tool nicht vorhanden! ***";
+    }
+    void fitterNotThere()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, line);
+        KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
+        QVERIFY(dev);
+        QCOMPARE(compile(), toolfix::cleanCode);
+        f->window->setFitterPath(path.isEmpty() ? path : f->path(path));
+        QCOMPARE(fit(), -1);
+        QStringList out = output();
+        QVERIFY(!out.contains("--- Starte Fitter ... ---"));
+        QCOMPARE(out.mid(out.size() - 2), (QStringList{rule, line}));
+        QVERIFY(!dev->hasFlag(KDevice::FlagFitted));
+        QCOMPARE(f->dialogs.warnings.size(), 1);
+        f->dialogs.warnings.clear();
+    }
+
     // A progress line sets the dialog (and is not shown); Cancel ends the fit with the
     // cancelled line, never the finish line.
     void fitCancelled()
@@ -513,14 +559,15 @@ private slots:
         QTest::addColumn<int>("answer"); // to the old-file question
         QTest::addColumn<bool>("programmed");
         QTest::addColumn<bool>("oldFileUsed");
-        QTest::newRow("XSVF current") << QByteArray("KQ3") << 1 << 0 << true << true;
-        QTest::newRow("XSVF old, use it") << QByteArray("KQ3") << 0 << int(QMessageBox::Yes) << true << true;
-        QTest::newRow("XSVF old, anew") << QByteArray("KQ3") << 0 << int(QMessageBox::No) << true << false;
-        QTest::newRow("XSVF old, abort") << QByteArray("KQ3") << 0 << int(QMessageBox::Abort) << false << true;
-        QTest::newRow("XSVF missing") << QByteArray("KQ4") << -1 << 0 << true << false;
-        QTest::newRow("BIN current") << QByteArray("KQ7") << 1 << 0 << true << true;
-        QTest::newRow("BIN old, use it") << QByteArray("KQ7") << 0 << int(QMessageBox::Yes) << true << true;
-        QTest::newRow("BIN missing") << QByteArray("KQ7") << -1 << 0 << true << false;
+        QTest::addColumn<int>("group");
+        QTest::newRow("XSVF current") << QByteArray("KQ3") << 1 << 0 << true << true << 1;
+        QTest::newRow("XSVF old, use it") << QByteArray("KQ3") << 0 << int(QMessageBox::Yes) << true << true << 1;
+        QTest::newRow("XSVF old, anew") << QByteArray("KQ3") << 0 << int(QMessageBox::No) << true << false << 1;
+        QTest::newRow("XSVF old, abort") << QByteArray("KQ3") << 0 << int(QMessageBox::Abort) << false << true << 1;
+        QTest::newRow("XSVF missing") << QByteArray("KQ4") << -1 << 0 << true << false << 6;
+        QTest::newRow("BIN current") << QByteArray("KQ7") << 1 << 0 << true << true << 2;
+        QTest::newRow("BIN old, use it") << QByteArray("KQ7") << 0 << int(QMessageBox::Yes) << true << true << 2;
+        QTest::newRow("BIN missing") << QByteArray("KQ7") << -1 << 0 << true << false << 2;
     }
     void programming()
     {
@@ -529,6 +576,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, programmed);
         QFETCH(bool, oldFileUsed);
+        QFETCH(int, group);
         KDevice *dev = toolfix::project(*f, QByteArray(toolfix::cleanSource).replace("KQ3", type));
         QVERIFY(dev);
         QVERIFY(f->window->openDiagLog(f->path("diag.log")));
@@ -546,6 +594,7 @@ private slots:
         const int code = program();
         QCOMPARE(code == 0, programmed);
         QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
+        QCOMPARE(f->window->plcGroup(), group);
         if (state == 0) {
             QCOMPARE(f->dialogs.questions,
                      QStringList{"Programmierfile | Es wurde nicht neu übersetzt. Soll das alte "
@@ -558,8 +607,9 @@ private slots:
         const QString log = diagText();
         const QStringList expected = [&] {
             QStringList l{"P: Programmieren beginnt mit Setzen des Devices",
-                          "P: Netinfo-Datei: ", "P: Gefilterter SPS-Typ: " + type,
-                          "P: Programmieren wird mit Check der Programmdatei fortgesetzt"};
+                          "P: Netinfo-Datei: ", "P: Gefilterter SPS-Typ: " + type + "\n",
+                          QString("P: Festgestellte Gruppe: %1\n\n").arg(group),
+                          "P: Programmieren wird mit Check der Programmdatei fortgesetzt\n"};
             if (state == 1)
                 l << (bin ? "P: Bin-Datei ist bereit" : "P: XSVF-Datei ist bereit");
             else if (state == 0)
@@ -596,6 +646,50 @@ private slots:
         QVERIFY(log.contains("P: Netinfo-File existiert nicht!"));
         QCOMPARE(f->window->plcGroup(), -1);
         QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
+    }
+
+    // The test design: a KQ3 generates its ".rsvf" and loads it in test mode; a KQ7 gets the
+    // information box and no tool runs.
+    void ramTest_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("KQ3") << QByteArray("KQ3");
+        QTest::newRow("KQ7") << QByteArray("KQ7");
+    }
+    void ramTest()
+    {
+        QFETCH(QByteArray, type);
+        KDevice *dev = toolfix::project(*f, QByteArray(toolfix::cleanSource).replace("KQ3", type));
+        QVERIFY(dev);
+        QVERIFY(f->window->openDiagLog(f->path("diag.log")));
+        QCOMPARE(compile(), toolfix::cleanCode);
+        QVERIFY(fit() >= 0);
+        QAction *ram = nullptr;
+        for (QAction *a : f->window->findChildren<QAction *>())
+            if (a->text() == "Programm auf Steuerung testen")
+                ram = a;
+        QVERIFY(ram);
+        QSignalSpy done(f->window.get(), &mywindow::programmingFinished);
+        ram->trigger();
+        if (type == "KQ7") {
+            QCOMPARE(f->dialogs.warnings,
+                     QStringList{"Test Programm | Die Funktion Programm auf Steuerung testen steht "
+                                 "aktuell für die KQ7, KQ7A, KQ7B und KQ7C nicht zur Verfügung!<br><br>"
+                                 "Bitte wählen Sie Steuerung programmieren."});
+            QVERIFY(!diagText().contains("Dialog zum Testen beginnt"));
+            f->dialogs.warnings.clear();
+        } else {
+            QVERIFY(done.size() == 1 || done.wait(runWaitMs));
+            QCOMPARE(done.first().at(1).toInt(), 0);
+            QVERIFY(QFile::exists(f->path("p/a.rsvf")));
+            const QString text = diagText();
+            const int generated = int(text.indexOf("P: Programmierfile (Test) wird generiert\n"));
+            const int chosen = int(text.indexOf("P: SPS wird fuer Test (KQ3-Familie) ausgewaehlt\n"));
+            const int dialog = int(text.indexOf("Dialog zum Testen beginnt\n"));
+            QVERIFY2(generated >= 0 && generated < chosen && chosen < dialog, qPrintable(text));
+            QVERIFY(f->dialogs.warnings.isEmpty());
+        }
+        QTRY_VERIFY(!dev->hasFlag(KDevice::FlagInProgress));
     }
 
     // ---- simulation ----
