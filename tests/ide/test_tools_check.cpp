@@ -36,7 +36,8 @@ QByteArray standinCompiler(const QByteArray &listing, int status)
     QByteArray body = "if [ \"$1\" = -v ]; then echo 'Stand-in 1.0' >&2; echo 'second line' >&2; "
                       "exit 120; fi\n"
                       "echo 'out line'; echo 'err line' >&2\n"
-                      "for a in \"$@\"; do case \"$a\" in -f*) src=\"${a#-f}\";; esac; done\n";
+                      "for a in \"$@\"; do case \"$a\" in -f*) src=\"${a#-f}\";; esac; done\n"
+                      "echo 'pins of the stand-in' > \"${src%.*}.pin\"\n";
     if (!listing.isEmpty())
         body += "printf '%s' '" + listing + "' > \"${src%.*}.err\"\n";
     body += status < 0 ? QByteArray("kill -SEGV $$\n") : "exit " + QByteArray::number(status) + "\n";
@@ -204,6 +205,11 @@ private slots:
                           "Zeile 4: S300  s\nZeile 7: W402  w\nE041  no line\n")
             << 207 << -1000 << "--- ExitCode: Compiler Error (-1000)" << errors << false
             << QList<int>{2, 5};
+        QTest::newRow("errors, only the run's word and letter")
+            << QByteArray("a.lqs:\nzeile 2: E015  a\nLine 3: E015  b\nZeile 0: E015  c\n"
+                          "Zeile 6: E015  d\nZeile 7 E015  e\n")
+            << 207 << -1000 << "--- ExitCode: Compiler Error (-1000)" << errors << false
+            << QList<int>{6};
         QTest::newRow("unknown parameter") << QByteArray() << 201 << int(0x80000000)
                                            << "--- ExitCode: Compiler Error (-2147483648)" << errors
                                            << false << QList<int>{};
@@ -231,6 +237,9 @@ private slots:
         QCOMPARE(out.at(out.size() - 3), exitLine);
         QCOMPARE(dev->hasFlag(KDevice::FlagCompiled), compiled);
         QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
+        // The I/O view follows a compile that counts (also with severe warnings) only.
+        QCOMPARE(f->ui()->tE_Pinout->toPlainText(),
+                 compiled ? QString::fromUtf8(IdeFixture::readFile(f->path("p/a.pin"))) : noOutput);
         QVERIFY(dev->editor);
         QCOMPARE(dev->editor->errorLines(), marks);
         const bool listingShown = !warning.isEmpty() && !listing.isEmpty();
