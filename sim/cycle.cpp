@@ -1,6 +1,7 @@
 // Cycle loop of the offline simulation.
 #include "cycle.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -49,6 +50,9 @@ bool run_cycles(LuaHost& host, TraceWriter* trace, const CycleSettings& s, std::
     if (trace != nullptr) {
       changes.clear();
       host.take_changes(changes);
+      // The values of one time in declaration order, whichever path reported them.
+      std::stable_sort(changes.begin(), changes.end(),
+                       [](const Change& a, const Change& b) { return a.index < b.index; });
       if (steps == 0) {
         trace->initial(changes);
       } else {

@@ -3,6 +3,11 @@
 // protected call with a message handler, and turn a Lua error into the simulator's own message.
 #include "lua_host.h"
 
+#include <signal.h>
+#include <sys/time.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -25,8 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 // Memory a run may take before allocations fail with "not enough memory".
 constexpr std::size_t kMemoryLimit = 512u * 1024u * 1024u;
-// Lua instructions between two looks at the clock.
-constexpr int kHookCount = 100000;
 constexpr std::int64_t kNsPerSecond = 1000000000;
 
 }  // namespace
@@ -45,9 +48,16 @@ struct LuaHost::State {
   // Signals changed through the host's assignment path since the last take_changes.
   std::vector<int> changed;
   std::vector<unsigned char> dirty;
-  // Signals whose value lives in the global table itself, with the value last reported.
-  std::vector<int> direct;
-  std::vector<std::int64_t> direct_last;
+  // The run-time library's functions reporting the changes of the signals whose value lives in
+  // the global table itself (those the stimulus assigns, and the others), and the table they
+  // fill; whether the second may be skipped after a step without any change, and whether the
+  // step before had none.
+  int input_changes = LUA_NOREF;
+  int other_changes = LUA_NOREF;
+  int direct_out = LUA_NOREF;
+  bool may_skip = false;
+  bool quiet_before = false;
+  struct sigaction previous_alarm {};
 };
 
 namespace {
@@ -66,19 +76,48 @@ void* limited_alloc(void* ud, void* ptr, std::size_t old_size, std::size_t new_s
   return p;
 }
 
-// Once the deadline has passed the hook fires on every instruction, so that a program catching
-// the error with pcall cannot go on.
+// The run has no hook until its deadline: with any hook set, Lua looks at it before every
+// instruction, which would cost much of each step. A timer signal at the deadline sets the hook
+// (as Lua's own interpreter stops a script on an interrupt); from then on it fires on every
+// instruction, so that a program catching the error with pcall cannot go on.
 void deadline_hook(lua_State* L, lua_Debug*) {
   void* ud = nullptr;
   lua_getallocf(L, &ud);
   auto* s = static_cast<LuaHost::State*>(ud);
-  if (Clock::now() < s->deadline) return;
   lua_sethook(L, deadline_hook, LUA_MASKCOUNT, 1);
+  if (Clock::now() < s->deadline) return;
   luaL_where(L, 0);
   lua_pushfstring(L, "the run takes longer than %d s (--max-seconds) and is stopped",
                   s->max_seconds);
   lua_concat(L, 2);
   lua_error(L);
+}
+
+// The state whose run the timer signal stops; one run at a time in a process.
+std::atomic<lua_State*> g_timed_state{nullptr};
+static_assert(std::atomic<lua_State*>::is_always_lock_free);
+
+extern "C" void on_deadline_signal(int) {
+  lua_State* L = g_timed_state.load();
+  if (L != nullptr) {
+    lua_sethook(L, deadline_hook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKLINE | LUA_MASKCOUNT, 1);
+  }
+}
+
+constexpr std::int64_t kMicrosecondsPerSecond = 1000000;
+
+// Sends SIGALRM after `left` (at once when the deadline has passed already).
+void arm_deadline(std::chrono::microseconds left) {
+  itimerval timer{};
+  const std::int64_t us = std::max<std::int64_t>(left.count(), 1);
+  timer.it_value.tv_sec = static_cast<time_t>(us / kMicrosecondsPerSecond);
+  timer.it_value.tv_usec = static_cast<suseconds_t>(us % kMicrosecondsPerSecond);
+  setitimer(ITIMER_REAL, &timer, nullptr);
+}
+
+void cancel_deadline() {
+  itimerval timer{};
+  setitimer(ITIMER_REAL, &timer, nullptr);
 }
 
 std::string pop_message(lua_State* L) {
@@ -172,12 +211,73 @@ void push_reduced(lua_State* L, lua_Integer type, lua_Integer width, int idx) {
   lua_pushinteger(L, v);
 }
 
-// bit( v ), int( v ), ... : the type code is the closure's upvalue.
+// bit( v ), int( v ), ... : one function per type, with the common case of an integer argument
+// (or a Boolean for bit) first.
+template <TypeCode kType>
 int construct(lua_State* L) {
-  const lua_Integer type = lua_tointeger(L, lua_upvalueindex(1));
+  if constexpr (kType == kBit) {
+    if (lua_isboolean(L, 1)) {
+      lua_settop(L, 1);
+      return 1;
+    }
+  } else if constexpr (kType != kBitVector) {
+    int exact = 0;
+    const lua_Integer i = lua_tointegerx(L, 1, &exact);
+    if (exact != 0 && lua_isinteger(L, 1)) {
+      const auto u = static_cast<std::uint64_t>(i);
+      lua_Integer v = 0;
+      switch (kType) {
+        case kInt: v = static_cast<std::int16_t>(u); break;
+        case kSint: v = static_cast<std::int8_t>(u); break;
+        case kUint: v = static_cast<std::uint16_t>(u); break;
+        case kUsint: v = static_cast<std::uint8_t>(u); break;
+        default: v = static_cast<std::int32_t>(u); break;
+      }
+      lua_pushinteger(L, v);
+      return 1;
+    }
+  }
   lua_Integer width = kFullWidth;
-  if (type == kBitVector && !lua_isnoneornil(L, 2)) width = integer_of(L, 2);
-  push_reduced(L, type, width, 1);
+  if (kType == kBitVector && !lua_isnoneornil(L, 2)) width = integer_of(L, 2);
+  push_reduced(L, kType, width, 1);
+  return 1;
+}
+
+// The operand of & | ~ beside a one-bit value: Booleans are 0 and 1, numbers must be integers
+// (as for Lua's own operators).
+lua_Integer bitwise_operand(lua_State* L, int idx) {
+  if (lua_isboolean(L, idx)) return lua_toboolean(L, idx) ? 1 : 0;
+  int exact = 0;
+  const lua_Integer i = lua_tointegerx(L, idx, &exact);
+  if (lua_type(L, idx) != LUA_TNUMBER) {
+    return luaL_error(L, "attempt to perform bitwise operation on a %s value",
+                      luaL_typename(L, idx));
+  }
+  if (exact == 0) return luaL_error(L, "number has no integer representation");
+  return i;
+}
+
+enum class BitOp { kAnd, kOr, kXor };
+
+// __band, __bor, __bxor of one-bit values (Booleans): two of them give a one-bit value, a
+// Boolean mixed with a number works on 0 and 1.
+template <BitOp kOp>
+int bitwise(lua_State* L) {
+  if (lua_isboolean(L, 1) && lua_isboolean(L, 2)) {
+    const bool a = lua_toboolean(L, 1) != 0;
+    const bool b = lua_toboolean(L, 2) != 0;
+    lua_pushboolean(L, kOp == BitOp::kAnd ? (a && b) : kOp == BitOp::kOr ? (a || b) : (a != b));
+    return 1;
+  }
+  const lua_Integer a = bitwise_operand(L, 1);
+  const lua_Integer b = bitwise_operand(L, 2);
+  lua_pushinteger(L, kOp == BitOp::kAnd ? (a & b) : kOp == BitOp::kOr ? (a | b) : (a ^ b));
+  return 1;
+}
+
+// __bnot of a one-bit value: the other value.
+int bitwise_not(lua_State* L) {
+  lua_pushboolean(L, lua_toboolean(L, 1) == 0);
   return 1;
 }
 
@@ -225,9 +325,10 @@ std::int64_t value_of(lua_State* L, int idx) {
 }
 
 // __div( a, b ) and __mod( a, b ): the PLC's integer division (cut toward zero) and remainder
-// (with the dividend's sign); the upvalue tells which.
+// (with the dividend's sign).
+template <bool kRemainder>
 int integer_divide(lua_State* L) {
-  const bool remainder = lua_toboolean(L, lua_upvalueindex(1)) != 0;
+  constexpr bool remainder = kRemainder;
   const lua_Integer a = integer_of(L, 1);
   const lua_Integer b = integer_of(L, 2);
   if (b == 0) return luaL_error(L, "division by zero");
@@ -239,13 +340,20 @@ int integer_divide(lua_State* L) {
   return 1;
 }
 
-struct Constructor {
+struct NamedFunction {
   const char* name;
-  TypeCode type;
+  lua_CFunction function;
 };
-constexpr Constructor kConstructors[] = {{"bit", kBit},     {"int", kInt},     {"sint", kSint},
-                                         {"uint", kUint},   {"usint", kUsint}, {"dint", kDint},
-                                         {"bit_array", kBitVector}};
+constexpr NamedFunction kConstructors[] = {
+    {"bit", construct<kBit>},     {"int", construct<kInt>},     {"sint", construct<kSint>},
+    {"uint", construct<kUint>},   {"usint", construct<kUsint>}, {"dint", construct<kDint>},
+    {"bit_array", construct<kBitVector>}};
+constexpr NamedFunction kBitOperators[] = {{"__band", bitwise<BitOp::kAnd>},
+                                           {"__bor", bitwise<BitOp::kOr>},
+                                           {"__bxor", bitwise<BitOp::kXor>},
+                                           {"__bnot", bitwise_not}};
+constexpr NamedFunction kIntegerOperators[] = {{"__div", integer_divide<false>},
+                                               {"__mod", integer_divide<true>}};
 
 // Installs the C assignment path and constructors into the sandbox (runtime table on top).
 void install_fast_path(lua_State* L) {
@@ -257,19 +365,24 @@ void install_fast_path(lua_State* L) {
   lua_pushcclosure(L, assign_global, 3);
   lua_setfield(L, -2, "__newindex");
   lua_pop(L, 1);
-  for (const Constructor& c : kConstructors) {
+  for (const NamedFunction& c : kConstructors) {
     lua_pushstring(L, c.name);
-    lua_pushinteger(L, c.type);
-    lua_pushcclosure(L, construct, 1);
+    lua_pushcfunction(L, c.function);
     lua_rawset(L, -3);
   }
-  for (const bool remainder : {false, true}) {
-    lua_pushstring(L, remainder ? "__mod" : "__div");
-    lua_pushboolean(L, remainder ? 1 : 0);
-    lua_pushcclosure(L, integer_divide, 1);
+  for (const NamedFunction& f : kIntegerOperators) {
+    lua_pushstring(L, f.name);
+    lua_pushcfunction(L, f.function);
     lua_rawset(L, -3);
   }
   lua_pop(L, 1);
+  lua_pushboolean(L, 1);
+  lua_getmetatable(L, -1);
+  for (const NamedFunction& op : kBitOperators) {
+    lua_pushcfunction(L, op.function);
+    lua_setfield(L, -2, op.name);
+  }
+  lua_pop(L, 2);
 }
 
 int open_runtime(lua_State* L) {
@@ -302,7 +415,13 @@ LuaHost::LuaHost(int max_seconds) : s_(std::make_unique<State>()) {
 }
 
 LuaHost::~LuaHost() {
-  if (s_->L != nullptr) lua_close(s_->L);
+  if (s_->L == nullptr) return;
+  if (g_timed_state.load() == s_->L) {
+    cancel_deadline();
+    g_timed_state.store(nullptr);
+    sigaction(SIGALRM, &s_->previous_alarm, nullptr);
+  }
+  lua_close(s_->L);
 }
 
 bool LuaHost::open(std::string& error) {
@@ -312,7 +431,13 @@ bool LuaHost::open(std::string& error) {
     return false;
   }
   s_->L = L;
-  lua_sethook(L, deadline_hook, LUA_MASKCOUNT, kHookCount);
+  struct sigaction action {};
+  action.sa_handler = on_deadline_signal;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGALRM, &action, &s_->previous_alarm);
+  g_timed_state.store(L);
+  arm_deadline(std::chrono::duration_cast<std::chrono::microseconds>(s_->deadline - Clock::now()));
   lua_pushcfunction(L, open_runtime);
   if (lua_pcall(L, 0, 1, 0) != LUA_OK) {
     error = "LumoSim run-time library: " + pop_message(L);
@@ -408,15 +533,16 @@ bool LuaHost::init(std::int64_t delta_ns, std::int64_t time_ns, std::string& err
   if (!protected_call(*s_, 2, 0, error)) return false;
   if (!call_runtime(*s_, "start", error)) return false;
   lua_rawgeti(L, LUA_REGISTRYINDEX, s_->runtime);
-  lua_getfield(L, -1, "direct");
-  const lua_Integer n = luaL_len(L, -1);
-  for (lua_Integer i = 1; i <= n; ++i) {
-    lua_rawgeti(L, -1, i);
-    s_->direct.push_back(static_cast<int>(lua_tointeger(L, -1)));
-    lua_pop(L, 1);
-  }
-  lua_pop(L, 2);
-  s_->direct_last.assign(s_->direct.size(), 0);
+  lua_getfield(L, -1, "direct_changes");
+  lua_remove(L, -2);
+  lua_newtable(L);
+  lua_pushvalue(L, -1);
+  s_->direct_out = luaL_ref(L, LUA_REGISTRYINDEX);
+  if (!protected_call(*s_, 1, 3, error)) return false;
+  s_->may_skip = lua_toboolean(L, -1) != 0;
+  lua_pop(L, 1);
+  s_->other_changes = luaL_ref(L, LUA_REGISTRYINDEX);
+  s_->input_changes = luaL_ref(L, LUA_REGISTRYINDEX);
   return true;
 }
 
@@ -455,6 +581,7 @@ std::vector<SignalInfo> LuaHost::signals() {
 }
 
 void LuaHost::take_changes(std::vector<Change>& out) {
+  const std::size_t start = out.size();
   lua_State* L = s_->L;
   lua_rawgeti(L, LUA_REGISTRYINDEX, s_->runtime);
   lua_getfield(L, -1, "take_changes");
@@ -478,6 +605,13 @@ void LuaHost::take_changes(std::vector<Change>& out) {
   }
   lua_pop(L, 1);
   take_fast_changes(out);
+  // When nothing changed in the step before and nothing has changed since (no signal of the
+  // assignment path, register, timer, counter, debounced input or stimulus), simulate() has
+  // computed the same values again, and the look at the other signals is skipped.
+  take_direct_changes(s_->input_changes, out);
+  const bool quiet = out.size() == start;
+  if (!(s_->may_skip && s_->quiet_before && quiet)) take_direct_changes(s_->other_changes, out);
+  s_->quiet_before = out.size() == start;
 }
 
 void LuaHost::take_fast_changes(std::vector<Change>& out) {
@@ -494,17 +628,25 @@ void LuaHost::take_fast_changes(std::vector<Change>& out) {
   }
   lua_pop(L, 1);
   s_->changed.clear();
-  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->env);
-  for (std::size_t k = 0; k < s_->direct.size(); ++k) {
-    lua_rawgeti(L, -2, s_->direct[k]);
-    lua_rawget(L, -2);
-    const std::int64_t v = value_of(L, -1);
-    lua_pop(L, 1);
-    if (v == s_->direct_last[k]) continue;
-    s_->direct_last[k] = v;
-    out.push_back({s_->direct[k] - 1, v});
+  lua_pop(L, 1);
+}
+
+// Appends the changes one of the run-time library's look functions reports.
+void LuaHost::take_direct_changes(int look, std::vector<Change>& out) {
+  lua_State* L = s_->L;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, look);
+  std::string error;
+  if (!protected_call(*s_, 0, 1, error)) return;
+  const lua_Integer n = lua_tointeger(L, -1);
+  lua_pop(L, 1);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->direct_out);
+  for (lua_Integer i = 1; i <= n; ++i) {
+    lua_rawgeti(L, -1, 2 * i - 1);
+    lua_rawgeti(L, -2, 2 * i);
+    out.push_back({static_cast<int>(lua_tointeger(L, -2)) - 1, value_of(L, -1)});
+    lua_pop(L, 2);
   }
-  lua_pop(L, 2);
+  lua_pop(L, 1);
 }
 
 }  // namespace sim

@@ -51,6 +51,7 @@ class LuaHost {
 
  private:
   void take_fast_changes(std::vector<Change>& out);
+  void take_direct_changes(int look, std::vector<Change>& out);
 
   std::unique_ptr<State> s_;
 };

@@ -1,5 +1,5 @@
--- LumoSim run-time library, second part: reading the program and stimulus texts before they
--- load. It is compiled into the same chunk, right after runtime.lua, whose locals it uses.
+-- LumoSim run-time library, reading the program and stimulus texts before they load. It is
+-- compiled into the same chunk, after runtime.lua and logic_text.lua, whose locals it uses.
 
 -- How the program's texts assign each name. A plain signal that they assign only as
 -- `X = <its own constructor>( ... )` or `X = X` always receives values of its type, so its value
@@ -59,9 +59,12 @@ local declared = {}
 local OWN_BY_WORD = { BIT = "bit", INT = "int", SINT = "sint", UINT = "uint", USINT = "usint",
   DINT = "dint" }
 
+local kinds = {}  -- name -> "bool" or "int", the kind of its values (logic_text.lua)
+
 local function note_declaration(line)
   local name, typ, width = string_match(line, '^%s*signal%(%s*"([%a_][%w_]*)"%s*,%s*([%u_]+)%s*,?%s*(%d*)')
   if name == nil then return end
+  kinds[name] = logic.kind_of_word[typ]
   if typ == "BIT_VECTOR" then declared[name] = "bit_array:" .. width
   else declared[name] = OWN_BY_WORD[typ] end
 end
@@ -192,23 +195,162 @@ local function integer_operators(line)
   return compiles(text) and text or line
 end
 
+-- A constructor applied to an integer literal (`int( 9 )`, `bit( 1 )`, `bit_array( 5, 8 )`) is a
+-- constant: it is written as its value, so that the step does not call the constructor for it.
+-- Lines with strings are left as they are, and so is every constructor that the text defines
+-- anew itself.
+local FOLDED = { bit = true, int = true, sint = true, uint = true, usint = true, dint = true,
+  bit_array = true }
+
+local function literal_text(v)
+  if v == true or v == false then return tostring(v) end
+  if v < 0 then return "( " .. string_format("%d", v) .. " )" end
+  return string_format("%d", v)
+end
+
+local function folded_call(name, args)
+  local value, width = string_match(args, "^%(%s*(%-?%s*%d%w*)%s*,?%s*(%d*)%s*%)$")
+  local v = value and tointeger(tonumber((string_gsub(value, "%s", ""))))
+  if v == nil or v == math_mininteger then return nil end
+  if name == "bit_array" then
+    if width == "" then return nil end
+    return literal_text(ctor.bit_array(v, tointeger(tonumber(width))))
+  end
+  if width ~= "" then return nil end
+  return literal_text(ctor[name](v))
+end
+
+local function fold_constants(line, folded)
+  if not string_find(line, "%(%s*%-?%s*%d%w*%s*[,%)]") or string_find(line, "[\"'%[]") then
+    return line
+  end
+  return (string_gsub(line, "%f[%w_]([%a_][%w_]*)%s*(%(%s*%-?%s*%d%w*%s*,?%s*%d*%s*%))", function(name, args)
+    if not FOLDED[name] or not folded[name] then return nil end
+    return folded_call(name, args)
+  end))
+end
+
+-- The constructors (and integer operators) that a text does not assign or define itself, with
+-- what they give: the constructor's name, or "integer".
+local RESULTS = { bit = "bit", int = "int", sint = "sint", uint = "uint", usint = "usint",
+  dint = "dint", bit_array = "bit_array", __div = "integer", __mod = "integer" }
+
+local function kept_functions(text)
+  local taken = logic.bound_names(text)
+  for name in string_gmatch(text, "([%a_][%w_]*)%s*=[^=]") do taken[name] = true end
+  local kept = {}
+  for name, result in pairs(RESULTS) do
+    if not taken[name] then kept[name] = result end
+  end
+  return kept
+end
+
+-- Whether the expression of line n goes on in the next line that holds code (which begins with
+-- an operator); such a line is not read as one whole expression.
+local function continued(source, n)
+  for k = n + 1, #source do
+    local t = source[k]
+    if not string_find(t, "^%s*\r?$") and not string_find(t, "^%s*%-%-") then
+      return string_find(t, "^%s*[%+%-%*/%%%^&|~<>=%.%(%[,]") ~= nil or
+        string_find(t, "^%s*and%f[^%w_]") ~= nil or string_find(t, "^%s*or%f[^%w_]") ~= nil
+    end
+  end
+  return false
+end
+
+-- Whether the step can depend on more than the signals: a function other than init (run each
+-- step) assigns a name that is no declared signal (a global or an upvalue keeping a value from
+-- step to step), indexes a table, defines a function, or names randomness or the environment.
+-- Otherwise simulate() computes the same values from the same signal values, which lets the
+-- trace skip its look at steps in which nothing changed (runtime.lua). `targets` receives the
+-- names the text's functions assign.
+local STATEFUL_WORDS = { "random", "_ENV", "_G", "rawset", "setmetatable", "debug", "load",
+  "require", "coroutine", "function", "os", "io" }
+
+local function names_state(line)
+  for _, word in ipairs(STATEFUL_WORDS) do
+    if string_find(line, "%f[%w_]" .. word .. "%f[^%w_]") then return true end
+  end
+  return false
+end
+
+-- The text before the "=" of an assignment in the line, or nil.
+local function assignment_target(line)
+  local at = string_find(line, "[^=~<>]=[^=]") or string_find(line, "^=[^=]")
+  if at == nil then return nil end
+  return string_sub(line, 1, at)
+end
+
+-- Whether an assignment to `target` keeps state; the function's own locals and parameters
+-- (`locals`) do not, signals go into `targets`.
+local function assigns_state(target, targets, locals)
+  local declared_here = string_match(target, "^%s*local%s+(.*)$")
+  if declared_here then
+    for id in string_gmatch(declared_here, "[%a_][%w_]*") do locals[id] = true end
+    return false
+  end
+  if string_find(target, "^%s*for%s") then return false end
+  if string_find(target, "[%[%(]") then return true end
+  for item in string_gmatch(target, "[^,]+") do
+    local base = string_match(item, "^%s*([%a_][%w_]*)%s*[%.%w_%s]*$")
+    if base == nil then return true end
+    if kinds[base] then targets[base] = true
+    elseif not (locals[base] and not string_find(item, ".", 1, true)) then return true end
+  end
+  return false
+end
+
+local function stateful_text(source, targets)
+  local in_step, locals = false, {}
+  for _, line in ipairs(source) do
+    if string_find(line, "^function") then
+      in_step = not string_find(line, "^function%s+init%s*%(")
+      locals = {}
+      for id in string_gmatch(string_match(line, "%(([^%)]*)%)") or "", "[%a_][%w_]*") do
+        locals[id] = true
+      end
+    elseif string_find(line, "^end") then
+      in_step = false
+    elseif in_step then
+      if names_state(line) then return true end
+      local target = assignment_target(line)
+      if target and assigns_state(target, targets, locals) then return true end
+      if string_find(line, "^%s*local%s") and not target then
+        for id in string_gmatch(string_match(line, "^%s*local%s+(.*)$"), "[%a_][%w_]*") do
+          locals[id] = true
+        end
+      end
+    end
+  end
+  return false
+end
+
+R.stateful = false
+R.stimulus_targets = {}
+
 -- Prepares a chunk before it is loaded and returns its text: notes every line of the form
 -- `   NAME.FIELD = ...` (the field's target, and for MODE and POL the word written there, which
 -- decides a timer's level before its first step), the assignment forms of every name, and
 -- reads the step functions' assignments through their constructors (above).
 function R.prepare(text, chunkname, program)
-  local lines, out = {}, {}
-  local n = 0
+  local source, lines, out = {}, {}, {}
   local in_step = false
   for line in string_gmatch(text .. "\n", "([^\n]*)\n") do
-    n = n + 1
+    source[#source + 1] = line
     note_declaration(line)
+  end
+  local calls = kept_functions(text)
+  local known = logic.known_names(text, kinds)
+  local targets = program and {} or R.stimulus_targets
+  if stateful_text(source, targets) then R.stateful = true end
+  for n, line in ipairs(source) do
+    local whole = not continued(source, n)
     if program then line = integer_operators(line) end
     if string_find(line, "^function%s+simulate%s*%(") or string_find(line, "^function%s+stimulate%s*%(") then
       in_step = true
     elseif string_find(line, "^end") then
       in_step = false
-    elseif in_step then
+    elseif in_step and whole then
       line = through_constructor(line)
     end
     note_assignments(line)
@@ -219,7 +361,8 @@ function R.prepare(text, chunkname, program)
       field_words[name] = f
       f[field] = string_match(rest, "^%s*([%a_][%w_]*)%s*\r?$") or true
     end
-    out[n] = line
+    line = fold_constants(line, calls)
+    out[n] = whole and logic.line(line, known, calls) or line
   end
   field_lines[chunkname] = lines
   return table_concat(out, "\n")

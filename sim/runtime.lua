@@ -21,14 +21,14 @@
 --   Lua      registers, debounced inputs, timers, counters and alias groups (and their members)
 --            take the assignment functions in `assign` below.
 
-local math_type, tointeger, floor, ceil, huge = math.type, math.tointeger, math.floor, math.ceil,
-  math.huge
+local math_type, tointeger, floor, ceil, huge, math_mininteger = math.type, math.tointeger,
+  math.floor, math.ceil, math.huge, math.mininteger
 local getinfo, setmetatable_any = debug.getinfo, debug.setmetatable
 local load, table_concat = load, table.concat
-local rawget, rawset, type, pairs, ipairs, tostring, error, select, setmetatable =
-  rawget, rawset, type, pairs, ipairs, tostring, error, select, setmetatable
-local string_format, string_match, string_gmatch, string_sub, string_find =
-  string.format, string.match, string.gmatch, string.sub, string.find
+local rawget, rawset, type, pairs, ipairs, tostring, tonumber, error, select, setmetatable =
+  rawget, rawset, type, pairs, ipairs, tostring, tonumber, error, select, setmetatable
+local string_format, string_match, string_gmatch, string_sub, string_find, string_gsub =
+  string.format, string.match, string.gmatch, string.sub, string.find, string.gsub
 
 local NS, US, MS, SEC, MIN = 1, 1000, 1000000, 1000000000, 60000000000
 
@@ -532,6 +532,57 @@ function R.take_changes(out)
   end
   nchg = 0
   return n
+end
+
+-- The trace's look at the signals whose value lives in env itself: functions written once the
+-- signals are known, one line per signal, that put index/value pairs of the signals changed
+-- since their last call into `out` (in the first call, every signal). Each function holds at
+-- most SIGNALS_PER_LOOK signals, their last values in its own upvalues: within Lua's limits on
+-- locals and on the constants an instruction can name, this is the fastest form.
+local SIGNALS_PER_LOOK = 120
+
+local function look_function(order, from, to, out)
+  local lasts = {}
+  for k = 1, to - from + 1 do lasts[k] = "l" .. k end
+  local lines = { "local e, out = ...", "local " .. table_concat(lasts, ", "),
+    "return function(n)", "local v" }
+  for k = 1, to - from + 1 do
+    local index = order[from + k - 1]
+    lines[#lines + 1] = string_format(
+      'v = e["%s"] if v ~= l%d then l%d = v out[n + 1] = %d out[n + 2] = v n = n + 2 end',
+      names[index], k, k, index)
+  end
+  lines[#lines + 1] = "return n"
+  lines[#lines + 1] = "end"
+  return load(table_concat(lines, "\n"), "=LumoSim trace", "t")(env, out)
+end
+
+-- A function that looks at the signals of `order`, fills out and returns the number of pairs.
+local function look(order, out)
+  local looks = {}
+  for from = 1, #order, SIGNALS_PER_LOOK do
+    local to = from + SIGNALS_PER_LOOK - 1
+    if to > #order then to = #order end
+    looks[#looks + 1] = look_function(order, from, to, out)
+  end
+  return function()
+    local n = 0
+    for i = 1, #looks do n = looks[i](n) end
+    return n // 2
+  end
+end
+
+-- Returns the look at the signals the stimulus assigns, the look at all others, and whether the
+-- host may skip the second in a step when nothing at all changed since the step before (the
+-- texts keep no state outside the signals, program_text.lua): simulate() then computes the same
+-- values again.
+function R.direct_changes(out)
+  local inputs, others = {}, {}
+  for _, index in ipairs(direct) do
+    local list = R.stimulus_targets[names[index]] and inputs or others
+    list[#list + 1] = index
+  end
+  return look(inputs, out), look(others, out), not R.stateful
 end
 
 function R.signal_list()

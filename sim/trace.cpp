@@ -1,6 +1,7 @@
 // VCD writer of the simulator.
 #include "trace.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -28,12 +29,17 @@ std::string id_code(std::size_t index) {
   return id;
 }
 
-std::string binary(std::uint64_t v, int width) {
-  std::string bits;
-  for (int b = width - 1; b >= 0; --b) bits += ((v >> b) & 1u) != 0 ? '1' : '0';
-  const std::size_t first = bits.find('1');
-  return first == std::string::npos ? "0" : bits.substr(first);
+// The bits of v from its highest 1 down ("0" for 0).
+void append_binary(std::string& out, std::uint64_t v) {
+  if (v == 0) {
+    out += '0';
+    return;
+  }
+  for (int b = std::bit_width(v) - 1; b >= 0; --b) out += ((v >> b) & 1u) != 0 ? '1' : '0';
 }
+
+// The values go through a buffer of this size to the file.
+constexpr std::size_t kFlushSize = 1 << 16;
 
 std::uint64_t masked(std::int64_t v, int width) {
   const auto u = static_cast<std::uint64_t>(v);
@@ -53,7 +59,9 @@ Timescale timescale_for(std::int64_t delta_ns) {
 }
 
 TraceWriter::~TraceWriter() {
-  if (f_ != nullptr) std::fclose(f_);
+  if (f_ == nullptr) return;
+  flush_buffer();
+  std::fclose(f_);
 }
 
 bool TraceWriter::open(const std::string& path, std::string& error) {
@@ -91,20 +99,36 @@ void TraceWriter::header(const std::string& scope, const std::vector<SignalInfo>
 void TraceWriter::write_value(std::size_t i, std::int64_t value) {
   if (widths_[i] < 1) return;
   if (widths_[i] == 1) {
-    std::fprintf(f_, "%c%s\n", (value & 1) != 0 ? '1' : '0', ids_[i].c_str());
+    buffer_ += (value & 1) != 0 ? '1' : '0';
   } else {
-    std::fprintf(f_, "b%s %s\n", binary(masked(value, widths_[i]), widths_[i]).c_str(),
-                 ids_[i].c_str());
+    buffer_ += 'b';
+    append_binary(buffer_, masked(value, widths_[i]));
+    buffer_ += ' ';
   }
+  buffer_ += ids_[i];
+  buffer_ += '\n';
+  if (buffer_.size() >= kFlushSize) flush_buffer();
+}
+
+void TraceWriter::write_time(std::int64_t time_ns) {
+  buffer_ += '#';
+  buffer_ += std::to_string(time_ns / scale_.tick_ns);
+  buffer_ += '\n';
+}
+
+void TraceWriter::flush_buffer() {
+  std::fwrite(buffer_.data(), 1, buffer_.size(), f_);
+  buffer_.clear();
 }
 
 void TraceWriter::initial(const std::vector<Change>& changes) {
   for (const Change& c : changes) {
     if (c.index >= 0 && static_cast<std::size_t>(c.index) < last_.size()) last_[c.index] = c.value;
   }
-  std::fprintf(f_, "#0\n$dumpvars\n");
+  write_time(0);
+  buffer_ += "$dumpvars\n";
   for (std::size_t i = 0; i < last_.size(); ++i) write_value(i, last_[i]);
-  std::fprintf(f_, "$end\n");
+  buffer_ += "$end\n";
 }
 
 void TraceWriter::changes(std::int64_t time_ns, const std::vector<Change>& changes) {
@@ -115,7 +139,7 @@ void TraceWriter::changes(std::int64_t time_ns, const std::vector<Change>& chang
     if (masked(c.value, widths_[i]) == masked(last_[i], widths_[i])) continue;
     last_[i] = c.value;
     if (!stamped) {
-      std::fprintf(f_, "#%lld\n", static_cast<long long>(time_ns / scale_.tick_ns));
+      write_time(time_ns);
       stamped = true;
     }
     write_value(i, c.value);
@@ -123,7 +147,8 @@ void TraceWriter::changes(std::int64_t time_ns, const std::vector<Change>& chang
 }
 
 bool TraceWriter::finish(std::int64_t end_ns, std::string& error) {
-  std::fprintf(f_, "#%lld\n", static_cast<long long>(end_ns / scale_.tick_ns));
+  write_time(end_ns);
+  flush_buffer();
   if (std::fflush(f_) != 0 || std::ferror(f_) != 0) {
     error = "cannot write " + path_ + ": " + std::strerror(errno);
     return false;

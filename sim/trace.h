@@ -34,8 +34,11 @@ class TraceWriter {
 
  private:
   void write_value(std::size_t index, std::int64_t value);
+  void write_time(std::int64_t time_ns);
+  void flush_buffer();
 
   std::FILE* f_ = nullptr;
+  std::string buffer_;  // values not yet written to f_
   std::string path_;
   Timescale scale_{1, "1 ns"};
   std::vector<int> widths_;

@@ -1,6 +1,7 @@
 // The combinational case against a reference model: every operator (with the PLC's integer
 // division and remainder), the constructors' wrap of each type, assignments in branches reduced
-// to their declared type, a bit select and a user function, checked at every step of the run.
+// to their declared type, a bit select and user functions (one with a parameter named like a
+// signal), checked at every step of the run.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,6 +31,8 @@ const std::map<std::string, Model>& models() {
       {"w", [](const Inputs& i) { return !i.a && i.b; }},
       {"c", [](const Inputs& i) { return i.n >= 1000; }},
       {"e", [](const Inputs& i) { return i.n == 7; }},
+      // An expression that goes on in the next line: a | ( b & c ).
+      {"ml", [](const Inputs& i) { return i.a || (i.b && i.n >= 1000); }},
       {"i16", [](const Inputs& i) { return s16(i.n * 300); }},
       {"i8", [](const Inputs& i) { return static_cast<std::int8_t>(i.n * 3); }},
       {"u16", [](const Inputs& i) { return static_cast<std::uint16_t>(-i.n); }},
@@ -47,6 +50,10 @@ const std::map<std::string, Model>& models() {
       // Integer division inside an expression, and MOD with the dividend's sign.
       {"nd", [](const Inputs& i) { return (i.n / 7) * 7; }},
       {"nm", [](const Inputs& i) { return s16(-i.n % 7); }},
+      // A parameter named like the bit b holds a number: b ~ a is the number's bitwise XOR.
+      {"gx", [](const Inputs& i) { return s16(i.n ^ (i.a ? 1 : 0)); }},
+      // n + 1 - 1 + 1 - ... : 300 operations of two operators alternating in one line.
+      {"lc", [](const Inputs& i) { return s16(i.n); }},
   };
   return m;
 }

@@ -38,6 +38,7 @@ function init( delta, time )
    signal( "e", BIT, OUTPUT )
    signal( "bb", BIT, OUTPUT )
    signal( "bs", BIT, OUTPUT )
+   signal( "ml", BIT, OUTPUT )
 
    -- Internal variables:
 
@@ -55,6 +56,8 @@ function init( delta, time )
    signal( "fo", INT, INTERN )
    signal( "nd", INT, INTERN )
    signal( "nm", INT, INTERN )
+   signal( "gx", INT, INTERN )
+   signal( "lc", INT, INTERN )
    signal( "ba", BIT_VECTOR, 4, INTERN )
 
    -- Alias variables:
@@ -71,6 +74,7 @@ function init( delta, time )
    e = bit( 0 )
    bb = bit( 0 )
    bs = bit( 0 )
+   ml = bit( 0 )
    n = int( 65535 )
    i16 = int( 0 )
    i8 = sint( 0 )
@@ -85,6 +89,8 @@ function init( delta, time )
    fo = int( 0 )
    nd = int( 0 )
    nm = int( 0 )
+   gx = int( 0 )
+   lc = int( 0 )
    ba = bit_array( 0, 4 )
 end
 
@@ -97,6 +103,11 @@ function f( x, y )
       f = y + int( 1 )
    end
    return f
+end
+
+function g( b )
+   local r = b ~ a
+   return r
 end
 
 function simulate()
@@ -112,6 +123,8 @@ function simulate()
    w = bit( ~a & b )
    c = bit( n >= int( 1000 ) )
    e = bit( n == int( 7 ) )
+   ml = a | b
+      & c
    i16 = int( n * int( 300 ) )
    i8 = sint( n * sint( 3 ) )
    u16 = uint( int( 0 ) - n )
@@ -132,5 +145,7 @@ function simulate()
    fo = int( f( a, n ) )
    nd = int( ( n / int( 7 ) ) * int( 7 ) )
    nm = int( ( int( 0 ) - n ) % int( 7 ) )
+   gx = int( g( n ) )
+   lc = int( n + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) + int( 1 ) - int( 1 ) )
 end
 
