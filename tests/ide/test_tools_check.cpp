@@ -366,6 +366,10 @@ private slots:
                  QString::fromUtf8(IdeFixture::readFile(f->path("p/a.netinfo"))));
         QVERIFY(f->ui()->tE_NetInfo->toPlainText().startsWith("PLC_TYPE: KQ3"));
         QCOMPARE(f->ui()->tE_Bool->toPlainText(), noOutput);
+        QCOMPARE(f->ui()->dW_Pinout->windowTitle(), QString("I/O-Belegung"));
+        QCOMPARE(f->ui()->dW_NetInfo->windowTitle(), QString("Netzwerk Information"));
+        QCOMPARE(f->ui()->dW_Bool->windowTitle(), QString("Boolsche Gleichungen"));
+        QVERIFY(!f->ui()->dW_Bool->isVisibleTo(f->window.get()));  // hidden from the start
     }
     void legacyEquations()
     {
@@ -390,12 +394,13 @@ private slots:
             return "PROGRAM p\n\tPLC_NAME = \"" + name + "\";\n\tPLC_TYPE = \"KQ3\";\n" + vars +
                    "END_PROGRAM;\n";
         };
-        // A: receives own x (loop), w (from B and C), v (from A itself and B), z (nobody; "Z"
-        // in C is another name); sends four outputs, more rows than inputs.
+        // A: receives its own x (loop), w (from B and C), z (nobody; "Z" in C is another name);
+        // sends seven outputs, more rows than inputs.
         IdeFixture::writeFile(f->path("p/a.lqs"),
                               src("A", "VAR_EXTERNAL\n\tx;\n\tw;\n\tz;\nEND_VAR;\n"
                                        "VAR_GLOBAL\n\tx : BOOL;\n\tcnt : INT;\n\td : DWORD;\n"
-                                       "\tb8 : BYTE;\nEND_VAR;\n"));
+                                       "\tb8 : BYTE;\n\tu : UDINT;\n\ts : USINT;\n\tplain;\n"
+                                       "END_VAR;\n"));
         IdeFixture::writeFile(f->path("p/b.lqs"), src("B", "VAR_GLOBAL\n\tw : BOOL;\nEND_VAR;\n"));
         IdeFixture::writeFile(f->path("p/c.lqs"), src("C", "VAR_GLOBAL\n\tw : INT;\n\tZ : BOOL;\nEND_VAR;\n"));
         f->openProject(f->path("p"), "p.prj");
@@ -417,7 +422,7 @@ private slots:
         QCOMPARE(t->columnCount(), 2);
         QCOMPARE(t->horizontalHeaderItem(0)->text(), QString("Eingabevariablen"));
         QCOMPARE(t->horizontalHeaderItem(1)->text(), QString("Ausgabevariablen"));
-        QCOMPARE(t->rowCount(), 4);
+        QCOMPARE(t->rowCount(), 7);
         const auto cell = [t](int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); };
         QCOMPARE(cell(0, 0), QString("x\n  (--LOOP--)"));
         QCOMPARE(cell(1, 0), "w\n  (" + others.join(", ") + ")");
@@ -427,6 +432,10 @@ private slots:
         QCOMPARE(cell(1, 1), QString("cnt (INT:16)"));
         QCOMPARE(cell(2, 1), QString("d (DWORD:32)"));
         QCOMPARE(cell(3, 1), QString("b8 (BYTE:8)"));
+        QCOMPARE(cell(4, 1), QString("u (UDINT:32)"));
+        QCOMPARE(cell(5, 1), QString("s (USINT:8)"));
+        QCOMPARE(cell(6, 1), QString("plain (BOOL)"));
+        QCOMPARE(cell(6, 0), QString());
     }
 
     // ---- fitting ----
@@ -522,6 +531,33 @@ private slots:
         QVERIFY(!dev->hasFlag(KDevice::FlagFitted));
         QCOMPARE(f->dialogs.warnings.size(), 1);
         f->dialogs.warnings.clear();
+    }
+
+    // Outside detail mode the fitter is told to be quiet ("-q" last); in detail mode not.
+    void fitterArguments_data()
+    {
+        QTest::addColumn<int>("detail");
+        QTest::newRow("detail") << 1;
+        QTest::newRow("short") << 0;
+    }
+    void fitterArguments()
+    {
+        QFETCH(int, detail);
+        KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
+        QVERIFY(dev);
+        QCOMPARE(compile(), toolfix::cleanCode);
+        const QString calls = f->path("fitcalls");
+        f->window->setFitterPath(toolfix::script(
+            *f, "fitter", "for a in \"$@\"; do echo \"$a\"; done >> '" + calls.toUtf8() + "'\n"
+                          "echo == >> '" + calls.toUtf8() + "'\n"));
+        f->window->setOutputDetail(detail);
+        QCOMPARE(fit(), 0);
+        const QStringList runs = QString::fromUtf8(IdeFixture::readFile(calls)).split("==\n", Qt::SkipEmptyParts);
+        QCOMPARE(runs.size(), detail ? 2 : 1);  // the version run first in detail mode
+        if (detail)
+            QCOMPARE(runs.first(), QString("-v\n"));
+        QCOMPARE(runs.last().endsWith("-q\n"), !detail);
+        QVERIFY(!runs.last().contains("-v\n"));
     }
 
     // A progress line sets the dialog (and is not shown); Cancel ends the fit with the
@@ -889,6 +925,26 @@ private slots:
         });
         f->ui()->m_actionConfig->trigger();
         QCOMPARE(f->window->outputDetail(), after);
+    }
+
+    // A double click on "Compilieren" compiles, on "Fitten" fits the compiled design (the
+    // page is open, so the run's save comes first).
+    void processTreeStarts()
+    {
+        KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
+        QVERIFY(dev);
+        QTreeWidget *tree = f->ui()->tW_process;
+        QSignalSpy compiled(f->window.get(), &mywindow::compileFinished);
+        f->window->tW_process_doubleClicked(processItem(tree, "Compilieren"), 0);
+        QVERIFY(compiled.size() == 1 || compiled.wait(runWaitMs));
+        QCOMPARE(compiled.first().at(1).toInt(), toolfix::cleanCode);
+        QSignalSpy fitted(f->window.get(), &mywindow::fitFinished);
+        f->window->tW_process_doubleClicked(processItem(tree, "Fitten"), 0);
+        QVERIFY(fitted.size() == 1 || fitted.wait(runWaitMs));
+        QCOMPARE(fitted.first().at(1).toInt(), 0);
+        QVERIFY(f->dialogs.warnings.isEmpty());
+        QVERIFY(dev->hasFlag(KDevice::FlagFitted));
+        QVERIFY(QFile::exists(f->path("p/a.bit")));
     }
 
     // The process tree's menu comes only on "Compilieren"; its choice is the next compiler.
