@@ -213,7 +213,8 @@ private slots:
         QTest::newRow("unknown parameter") << QByteArray() << 201 << int(0x80000000)
                                            << "--- ExitCode: Compiler Error (-2147483648)" << errors
                                            << false << QList<int>{};
-        QTest::newRow("nothing compiled") << QByteArray() << 206 << int(0x80000081)
+        QTest::newRow("nothing compiled")
+            << QByteArray("a.lqs:\nE805  Fehler beim Oeffnen der Datei.\n") << 206 << int(0x80000081)
                                           << "--- ExitCode: Compiler Error (-2147483519)" << errors
                                           << false << QList<int>{};
         QTest::newRow("crash") << QByteArray() << -1 << -1 << "--- ExitCode: Compiler Error (-1)"
@@ -231,6 +232,7 @@ private slots:
         f->window->setCompilerPath(toolfix::script(*f, "cc", standinCompiler(listing, status)));
         KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
         QVERIFY(dev);
+        dev->editor->moveCursor(QTextCursor::End);
         QCOMPARE(compile(), code);
         QCOMPARE(f->dialogs.warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
         const QStringList out = output();
@@ -248,6 +250,8 @@ private slots:
         QCOMPARE(f->ui()->dW_Errors->isVisibleTo(f->window.get()), !warning.isEmpty());
         if (!marks.isEmpty())
             QCOMPARE(dev->editor->textCursor().blockNumber() + 1, marks.first());
+        else if (listingShown)  // a listing without a marked line: the cursor at the start
+            QCOMPARE(dev->editor->textCursor().position(), 0);
         f->dialogs.warnings.clear();
     }
 
@@ -305,6 +309,32 @@ private slots:
         QCOMPARE(f->dialogs.warnings,
                  QStringList({"ST Compiler | Es sind Fehler beim Compilieren aufgetreten!",
                               "ST compiler | Errors occured during compilation!"}));
+        f->dialogs.warnings.clear();
+    }
+
+    // A compile starts with the nine result files removed; the others stay. A faulty compile
+    // opens the page when none is open, with its marks.
+    void compileCleansAndOpensPage()
+    {
+        f->window->setCompilerPath(toolfix::script(
+            *f, "cc", standinCompiler("a.lqs:\nZeile 3: E015  x\n", 207)));
+        KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
+        QVERIFY(dev);
+        const QStringList cleaned{".err", ".mem", ".pin", ".scn", ".vhd", ".zw", ".mcs", ".svf", ".bit"};
+        const QStringList kept{".netinfo", ".xsvf", ".rsvf", ".bin", ".lua", "_in.lua"};
+        for (const QString &ext : cleaned + kept)
+            IdeFixture::writeFile(f->path("p/a" + ext), "stale\n");
+        f->window->closePage(dev);
+        QVERIFY(!dev->editor);
+        QCOMPARE(compile(), -1000);
+        for (const QString &ext : cleaned) {
+            const QByteArray now = IdeFixture::readFile(f->path("p/a" + ext));
+            QVERIFY2(now != "stale\n", qPrintable(ext));  // gone, or written by this run
+        }
+        for (const QString &ext : kept)
+            QCOMPARE(IdeFixture::readFile(f->path("p/a" + ext)), QByteArray("stale\n"));
+        QVERIFY(dev->editor);
+        QCOMPARE(dev->editor->errorLines(), QList<int>{3});
         f->dialogs.warnings.clear();
     }
 
@@ -436,6 +466,9 @@ private slots:
         QCOMPARE(cell(5, 1), QString("s (USINT:8)"));
         QCOMPARE(cell(6, 1), QString("plain (BOOL)"));
         QCOMPARE(cell(6, 0), QString());
+        f->window->updateTorvaneNetvarInfo(nullptr);  // no controller: empty, the plain title
+        QCOMPARE(t->rowCount(), 0);
+        QCOMPARE(f->ui()->dW_TorvaneNet->windowTitle(), QString("TorvaneNet Info"));
     }
 
     // ---- fitting ----
@@ -575,6 +608,8 @@ private slots:
         QProgressDialog *progress = nullptr;
         QTRY_VERIFY((progress = f->window->findChild<QProgressDialog *>()) && progress->isVisible());
         QCOMPARE(progress->labelText(), QString("Fittervorgang..."));
+        QVERIFY(!progress->windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+        QCOMPARE(progress->parentWidget(), f->window.get());
         QTRY_COMPARE(progress->value(), 3);
         QCOMPARE(progress->maximum(), 7);
         QTRY_VERIFY(output().contains("placing"));
@@ -673,8 +708,9 @@ private slots:
             QVERIFY2(found >= 0, qPrintable("missing in order: " + line + "\n" + log));
             at = found + int(line.size());
         }
-        if (!programmed)
-            QVERIFY(!log.contains("Dialog zur Programmierung beginnt"));
+        if (!programmed)  // Abort ends the run at once: no dialog, no end line
+            QVERIFY(!log.contains("Dialog zur Programmierung beginnt") &&
+                    !log.contains("Programmieren ist beendet"));
     }
 
     // A controller whose type is no known family passes the checks and ends without a dialog.
