@@ -82,9 +82,11 @@ void mywindow::process_runSimulator(KDevice *dev, const QString &result)
         });
         connect(m_simRunner, &ToolRunner::finished, this, [this](const ToolResult &r) {
             const int code = r.exited() && r.status == 0 ? 0 : -1;
+            // The line shows the simulator's own status; a run that did not exit shows -1.
             if (m_outputDetail >= 1)
                 appendOutput(code == 0 ? QStringLiteral("--- ExitCode: Okay")
-                                       : "--- ExitCode: Simulator Error (" + QString::number(code) + ")");
+                                       : "--- ExitCode: Simulator Error (" +
+                                             QString::number(r.exited() ? r.status : code) + ")");
             simulationDone(m_simDevice, code);
         });
     }

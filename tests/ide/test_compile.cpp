@@ -493,6 +493,8 @@ private slots:
             QCOMPARE(f->dialogs.warnings, QStringList{"ST Simulator | Die Simulation war fehlerhaft!"});
             if (kind == "missing")
                 QVERIFY(out.contains("*** Fehler: Simulatorprogramm nicht vorhanden! ***"));
+            else if (kind == "nostimulus")  // LumoSim's own status for a failed run
+                QVERIFY(out.contains("--- ExitCode: Simulator Error (3)"));
             else
                 QVERIFY(out.contains("--- ExitCode: Simulator Error (-1)"));
             f->dialogs.warnings.clear();

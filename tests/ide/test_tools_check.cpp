@@ -802,19 +802,41 @@ private slots:
         QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
     }
 
-    // A missing simulator: the framed line ends the run, and the failure box comes.
-    void simulatorMissing()
+    // A simulator that is missing (only the framed line), fails with a status or crashes: the
+    // failure box; a run that ended shows its status and the end lines.
+    void simulatorFails_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("tail");
+        QTest::newRow("missing") << "missing"
+                                 << QStringList{"*** Fehler: Simulatorprogramm nicht vorhanden! ***"};
+        QTest::newRow("status 5") << "status"
+                                  << QStringList{"sim says no", "--- ExitCode: Simulator Error (5)",
+                                                 "--- Simulation beendet! ---", rule};
+        QTest::newRow("crash") << "crash"
+                               << QStringList{"sim says no", "--- ExitCode: Simulator Error (-1)",
+                                              "--- Simulation beendet! ---", rule};
+    }
+    void simulatorFails()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, tail);
         KDevice *dev = toolfix::project(*f, toolfix::cleanSource);
         QVERIFY(dev);
-        f->window->setSimulatorPath(f->path("none"));
+        f->window->setSimulatorPath(
+            kind == "missing" ? f->path("none")
+                              : toolfix::script(*f, "sim", "echo 'sim says no' >&2\n" +
+                                                               QByteArray(kind == "crash" ? "kill -SEGV $$\n"
+                                                                                          : "exit 5\n")));
         QCOMPARE(compile(), toolfix::cleanCode);
-        const int before = int(output().size());
         QSignalSpy done(f->window.get(), &mywindow::simulationFinished);
         f->ui()->m_actionSimulate->trigger();
         QVERIFY(done.size() == 1 || done.wait(runWaitMs));
-        QCOMPARE(output().mid(before).join('\n'), QString("*** Fehler: Simulatorprogramm nicht vorhanden! ***"));
+        QCOMPARE(done.first().at(1).toInt(), -1);
+        const QStringList out = output();
+        QCOMPARE(out.mid(out.size() - tail.size()), tail);
         QCOMPARE(f->dialogs.warnings, QStringList{"ST Simulator | Die Simulation war fehlerhaft!"});
+        QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
         f->dialogs.warnings.clear();
     }
 
