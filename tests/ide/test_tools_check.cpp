@@ -298,6 +298,14 @@ private slots:
         QCOMPARE(compile(), -1000);
         QVERIFY(f->ui()->tE_Errors->toPlainText().contains("Line 10: E"));
         QCOMPARE(dev->editor->errorLines(), (QList<int>{10, 7}));
+        // The marks stay until the next compile or save.
+        dev->editor->moveCursor(QTextCursor::End);
+        dev->editor->insertPlainText("\n");
+        QCOMPARE(dev->editor->errorLines(), (QList<int>{10, 7}));
+        f->window->saveSTSlot();
+        QVERIFY(dev->editor->errorLines().isEmpty());
+        QCOMPARE(compile(), -1000);  // marked again
+        QCOMPARE(dev->editor->errorLines(), (QList<int>{10, 7}));
 
         dev->editor->setPlainText(QString::fromUtf8(toolfix::cleanSource));
         f->dialogs.answer(QMessageBox::Yes);  // save before the compile
@@ -308,6 +316,7 @@ private slots:
         QVERIFY(dev->hasFlag(KDevice::FlagCompiled));
         QCOMPARE(f->dialogs.warnings,
                  QStringList({"ST Compiler | Es sind Fehler beim Compilieren aufgetreten!",
+                              "ST compiler | Errors occured during compilation!",
                               "ST compiler | Errors occured during compilation!"}));
         f->dialogs.warnings.clear();
     }
