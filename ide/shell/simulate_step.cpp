@@ -1,6 +1,7 @@
 // The simulation step: Shift+F12 runs LumoSim on the Lua program and stimulus beside a
 // compiled source and writes the waveform (VCD) beside it; a controller that is not compiled,
 // or whose page holds unsaved text, is saved and compiled first.
+#include <QFile>
 #include <QFileInfo>
 
 #include "codeeditor.h"
@@ -12,6 +13,17 @@
 namespace {
 
 constexpr int simRuleWidth = 60;
+// The header of a simulation file is a few comment lines; the code begins right after it.
+constexpr qint64 simulationHeaderProbe = 4096;
+
+// True when the compiler wrote simulation code into the file, not just its header lines.
+bool holdsSimulationCode(const QString &luaPath)
+{
+    QFile file(luaPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(simulationHeaderProbe).contains("\nfunction init(");
+}
 
 }  // namespace
 
@@ -49,9 +61,10 @@ void mywindow::simulateCompiled(KDevice *dev)
     dev->luaPath = source.isEmpty() ? QString() : dev->derivedPath(QStringLiteral(".lua"));
     dev->stimulusPath = source.isEmpty() ? QString() : dev->derivedPath(QStringLiteral("_in.lua"));
     const QString result = source.isEmpty() ? QString() : dev->derivedPath(QStringLiteral(".vcd"));
-    // No derived name may point at the source itself.
+    // No derived name may point at the source itself, and a model outside the KQ3 family gets
+    // a simulation file of header lines alone: nothing to simulate.
     if (dev->luaPath.isEmpty() || dev->luaPath == source || dev->stimulusPath == source ||
-        result == source) {
+        result == source || !holdsSimulationCode(dev->luaPath)) {
         m_dialogs.warning(this, tr("ST Simulator"),
                           tr("Es wurde keine LUA-Datei angelegt!\nSimulation nicht möglich!"));
         return;
