@@ -809,6 +809,15 @@ private slots:
         QCOMPARE(dev->luaPath, f->path("p/a.lua"));
         QVERIFY(f->dialogs.warnings.isEmpty());
         QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
+
+        // Outside detail mode only the start and the end lines.
+        f->window->setOutputDetail(0);
+        const int second = int(output().size());
+        f->ui()->m_actionSimulate->trigger();
+        QVERIFY(done.size() == 2 || done.wait(runWaitMs));
+        QCOMPARE(done.at(1).at(1).toInt(), 0);
+        QCOMPARE(output().mid(second),
+                 (QStringList{"--- Starte Simulator ... ---", "--- Simulation beendet! ---", rule}));
     }
 
     // A simulator that is missing (only the framed line), fails with a status or crashes: the
