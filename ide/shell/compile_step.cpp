@@ -259,7 +259,7 @@ void mywindow::readCompileMessages(KDevice *dev, QChar letter)
     page->setTextCursor(cursor);
 }
 
-void mywindow::showAdditionalFiles(KDevice *dev)
+void mywindow::showAdditionalFiles(KDevice *dev, bool afterCompile)
 {
     const auto show = [dev](QTextEdit *view, const char *ext) {
         QFile file(dev->sourcePath().isEmpty() ? QString()
@@ -272,8 +272,12 @@ void mywindow::showAdditionalFiles(KDevice *dev)
     // A legacy controller's compile gives Boolean equations: its device report is shown.
     if (plc::isLegacyFamily(dev->plcType)) {
         show(ui->tE_Bool, ".zw");
-        ui->dW_Bool->show();
-        ui->dW_Bool->raise();
+        if (afterCompile) {
+            ui->dW_Bool->show();
+            ui->dW_Bool->raise();
+        }
+    } else if (!afterCompile) {
+        ui->tE_Bool->setPlainText(noOutputText());  // no equations of another controller
     }
     if (ui->dW_TorvaneNet->isVisible())
         updateTorvaneNetvarInfo(dev);

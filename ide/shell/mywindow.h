@@ -222,7 +222,9 @@ private:
     QStringList compileArguments(const KDevice *dev) const;
     void compileDone(KDevice *dev, int code);
     void readCompileMessages(KDevice *dev, QChar letter);
-    void showAdditionalFiles(KDevice *dev);
+    // Reloads the result views from the controller's files; after a compile the equations
+    // dock of a legacy controller is brought to the front as well.
+    void showAdditionalFiles(KDevice *dev, bool afterCompile = true);
     void appendOutput(const QString &line);
     // Before closing: true when no run goes; else asks whether to end it (and close then).
     bool endRunBeforeClose();

@@ -410,6 +410,36 @@ private slots:
         QCOMPARE(f->ui()->dW_Bool->windowTitle(), QString("Boolsche Gleichungen"));
         QVERIFY(!f->ui()->dW_Bool->isVisibleTo(f->window.get()));  // hidden from the start
     }
+    // The views follow the selected controller: its own files, or the placeholders.
+    void viewsFollowSelection()
+    {
+        IdeFixture::writeFile(f->path("p/p.prj"), "Beschreibung\n");
+        IdeFixture::writeFile(f->path("p/a.lqs"), toolfix::cleanSource);
+        IdeFixture::writeFile(f->path("p/b.lqs"), toolfix::cleanSource);
+        f->openProject(f->path("p"), "p.prj");
+        KDevice *a = nullptr;
+        KDevice *b = nullptr;
+        for (KDevice *d : f->window->devices())
+            (d->fileName() == "a.lqs" ? a : b) = d;
+        QVERIFY(a && b);
+        f->ui()->tW_project->setCurrentItem(a);
+        QCOMPARE(compile(), toolfix::cleanCode);
+        const QString pins = QString::fromUtf8(IdeFixture::readFile(f->path("p/a.pin")));
+        QCOMPARE(f->ui()->tE_Pinout->toPlainText(), pins);
+        f->ui()->tE_Bool->setPlainText("equations of another controller");
+        f->ui()->tW_project->setCurrentItem(b);
+        QCOMPARE(f->ui()->tE_Pinout->toPlainText(), noOutput);
+        QCOMPARE(f->ui()->tE_NetInfo->toPlainText(), noOutput);
+        QCOMPARE(f->ui()->tE_Bool->toPlainText(), noOutput);
+        f->ui()->tW_project->setCurrentItem(a);
+        QCOMPARE(f->ui()->tE_Pinout->toPlainText(), pins);
+        KDevice *fresh = f->window->add_newDevice(f->window->projectItem(), "KQ3");
+        QVERIFY(fresh && fresh->sourcePath().isEmpty());
+        f->ui()->tW_project->setCurrentItem(fresh);
+        QCOMPARE(f->ui()->tE_Pinout->toPlainText(), noOutput);
+        QCOMPARE(f->ui()->tE_NetInfo->toPlainText(), noOutput);
+    }
+
     void legacyEquations()
     {
         QByteArray text = IdeFixture::readFile(QStringLiteral(VANTIX_IDE_DIR "/../examples/legacy_counter.lqs"));
