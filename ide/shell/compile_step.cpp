@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -252,10 +254,11 @@ void mywindow::readCompileMessages(KDevice *dev, QChar letter)
         showCEditor(dev);
     CodeEditor *page = dev->editor;
     page->setErrorLines(listingLines(text, m_compileEnglish, letter));
-    QTextCursor cursor(page->document());
+    // The cursor goes to the start of the first marked line (by block: moving down would count
+    // the wrapped screen lines of a long line), or to the start of the text.
     const QList<int> lines = page->errorLines();
-    if (!lines.isEmpty())
-        cursor.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, lines.first() - 1);
+    QTextCursor cursor(lines.isEmpty() ? page->document()->begin()
+                                       : page->document()->findBlockByNumber(lines.first() - 1));
     page->setTextCursor(cursor);
 }
 

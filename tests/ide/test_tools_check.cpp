@@ -347,6 +347,24 @@ private slots:
         f->dialogs.warnings.clear();
     }
 
+    // A long line that wraps on the shown page does not shift the marks; the page wraps at its
+    // width afterwards.
+    void marksOnWrappedPage()
+    {
+        f->window->setCompilerPath(toolfix::script(
+            *f, "cc", standinCompiler("a.lqs:\nZeile 3: E015  x\nZeile 5: E015  y\n", 207)));
+        const QByteArray text = "(* " + QByteArray("word ").repeated(600) + "*)\n" + toolfix::cleanSource;
+        KDevice *dev = toolfix::project(*f, text);
+        QVERIFY(dev);
+        f->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f->window.get()));
+        QCOMPARE(compile(), -1000);
+        QCOMPARE(dev->editor->errorLines(), (QList<int>{3, 5}));
+        QCOMPARE(dev->editor->textCursor().blockNumber(), 2);
+        QCOMPARE(dev->editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        f->dialogs.warnings.clear();
+    }
+
     // A controller of type "unknown" is refused before any process starts.
     void unknownTypeRefused()
     {
