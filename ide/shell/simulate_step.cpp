@@ -76,7 +76,7 @@ void mywindow::process_runSimulator(KDevice *dev, const QString &result)
 {
     const auto fail = [this, dev](const QString &line) {
         appendOutput("*** " + line + " ***");
-        simulationDone(dev, -1);
+        simulationDone(dev, -1, false);  // nothing ran: no end lines
     };
     if (m_simulatorPath.isEmpty())
         return fail(tr("Fehler: Simulatorprogramm / Simulatorpfad nicht angegeben!"));
@@ -95,9 +95,11 @@ void mywindow::process_runSimulator(KDevice *dev, const QString &result)
         });
         connect(m_simRunner, &ToolRunner::finished, this, [this](const ToolResult &r) {
             const int code = r.exited() && r.status == 0 ? 0 : -1;
+            // The line shows the simulator's own status; a run that did not exit shows -1.
             if (m_outputDetail >= 1)
                 appendOutput(code == 0 ? QStringLiteral("--- ExitCode: Okay")
-                                       : "--- ExitCode: Simulator Error (" + QString::number(code) + ")");
+                                       : "--- ExitCode: Simulator Error (" +
+                                             QString::number(r.exited() ? r.status : code) + ")");
             simulationDone(m_simDevice, code);
         });
     }
@@ -111,11 +113,13 @@ void mywindow::process_runSimulator(KDevice *dev, const QString &result)
     updateRunControls();
 }
 
-void mywindow::simulationDone(KDevice *dev, int code)
+void mywindow::simulationDone(KDevice *dev, int code, bool started)
 {
     m_simDevice = nullptr;
-    appendOutput("--- " + tr("Simulation beendet!") + " ---");
-    appendOutput(QString(simRuleWidth, '-'));
+    if (started) {
+        appendOutput("--- " + tr("Simulation beendet!") + " ---");
+        appendOutput(QString(simRuleWidth, '-'));
+    }
     dev->clearFlag(KDevice::FlagInProgress);
     updateProcessItems(dev);
     if (code < 0)

@@ -319,8 +319,9 @@ private slots:
         QSignalSpy done(f->window.get(), &mywindow::compileFinished);
         f->dialogs.warnings.clear();  // the load's own warning about the type
         f->ui()->m_actionCompile->trigger();
-        QCOMPARE(f->dialogs.warnings, QStringList{"Compilieren | Der SPS-Typ ist unbekannt, bitte\n"
-                                                  "waehlen Sie einen gueltigen Typ aus!\n"});
+        // The information box shows rich text, so its line ends are breaks.
+        QCOMPARE(f->dialogs.warnings, QStringList{"Compilieren | Der SPS-Typ ist unbekannt, bitte<br>"
+                                                  "waehlen Sie einen gueltigen Typ aus!<br>"});
         QCOMPARE(f->ui()->tE_output->toPlainText(), QString("before"));
         QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
     }
@@ -471,8 +472,10 @@ private slots:
         QCOMPARE(compiled.size(), kind == "edited" ? 1 : 0);
         QVERIFY(!dev->isBusy());
         const QStringList out = output();
-        QCOMPARE(out.at(out.size() - 2), QString("--- Simulation beendet! ---"));
-        QCOMPARE(out.last(), QString(60, '-'));
+        if (kind != "missing") {  // a simulator that is not there never ran: no end lines
+            QCOMPARE(out.at(out.size() - 2), QString("--- Simulation beendet! ---"));
+            QCOMPARE(out.last(), QString(60, '-'));
+        }
         if (kind == "finished" || kind == "edited") {
             QCOMPARE(done.first().at(1).toInt(), 0);
             QVERIFY(f->dialogs.warnings.isEmpty());
@@ -490,6 +493,8 @@ private slots:
             QCOMPARE(f->dialogs.warnings, QStringList{"ST Simulator | Die Simulation war fehlerhaft!"});
             if (kind == "missing")
                 QVERIFY(out.contains("*** Fehler: Simulatorprogramm nicht vorhanden! ***"));
+            else if (kind == "nostimulus")  // LumoSim's own status for a failed run
+                QVERIFY(out.contains("--- ExitCode: Simulator Error (3)"));
             else
                 QVERIFY(out.contains("--- ExitCode: Simulator Error (-1)"));
             f->dialogs.warnings.clear();
