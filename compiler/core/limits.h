@@ -78,6 +78,8 @@ constexpr int kLibVersionDigitsMax = 9;    // digits of a version number (E999 b
 constexpr int kLibVersionDefault = 10;     // version of a library without version line
 constexpr int kLibVersionMin = 10;         // lower versions are refused with E999
 constexpr int kLibVersionValidity = 12;    // the listing shows validity lines from this version
+constexpr int kLibraryCodeLineSize = 512;  // read buffer for a library FUNCTION's code (longer
+                                           // lines are copied in pieces)
 constexpr int kLibWordSize = 33;           // kind words, entry and type names of an entry
 constexpr int kLibBlockHeaderMax = 16383;  // header part of a FUNCTION_BLOCK entry (W411 beyond)
 constexpr int kLibParamLineMax = 255;      // rest of a configuration parameter line (W411)

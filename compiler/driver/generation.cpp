@@ -15,6 +15,7 @@
 #include "outputs/lua.h"
 #include "outputs/pinfile.h"
 #include "statements/statements.h"
+#include "units/library.h"
 #include "units/units.h"
 #include "outputs/screen.h"
 
@@ -79,6 +80,18 @@ int collect_timer_values(LuaTimerValue* out, int capacity) {
   return count;
 }
 
+// A library FUNCTION whose code can be read and that is not written yet.
+bool library_function_wanted(const UnitNode* u, const LuaFunction* written, int count) {
+  if (u->kind != kUnitFunction || u->code_pos < 0 || u->library_slot < 0 ||
+      u->library_slot >= kLibrarySlotCount || g_lib.slots[u->library_slot].file == nullptr) {
+    return false;
+  }
+  for (int k = 0; k < count; ++k) {
+    if (written[k].symbol == u->symbol_index) return false;
+  }
+  return true;
+}
+
 void generate_lua(int model) {
   static char stimulus[kPathBufferSize + sizeof "_in.lua"];
   stimulus_path(g_run.files.lua, stimulus, sizeof stimulus);
@@ -92,7 +105,17 @@ void generate_lua(int model) {
   int count = 0;
   for (int i = 0; i < g_units.function_count && count < kUnitCapacity; ++i) {
     const UnitNode* u = g_units.functions[i];
-    if (u == nullptr || u->from_library || !u->body_read) continue;
+    if (u == nullptr) continue;
+    if (u->from_library) {
+      // The program calls it by name: its code comes from the library, once.
+      if (!library_function_wanted(u, functions, count)) continue;
+      LuaFunction fn{u->symbol_index, nullptr, nullptr};
+      fn.library = g_lib.slots[u->library_slot].file;
+      fn.code_pos = u->code_pos;
+      functions[count++] = fn;
+      continue;
+    }
+    if (!u->body_read) continue;
     functions[count++] = LuaFunction{u->symbol_index, &u->table, u->chain_head};
   }
   in.functions = functions;

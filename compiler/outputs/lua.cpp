@@ -2,6 +2,7 @@
 // functions, and `simulate()`.
 #include "outputs/lua.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/message_codes.h"
@@ -63,15 +64,24 @@ bool name_in_use(const char* name, void* context) {
 
 }  // namespace
 
-// The simulation name of every record; a name the run-time mangling changed is kept apart from
-// every other name of the table.
+// The simulation name of every record; a name that the mangling changed (a Lua or run-time word,
+// or a first character that is no letter: "_x" becomes "Ax") is kept apart from every other name
+// of the table.
 void fill_lua_names(const SymbolTable& table, char (*names)[kSafeNameSize]) {
   bool mangled[kSymbolCapacity] = {};
   for (int i = table.first_user; i < table.count && i < kSymbolCapacity; ++i) {
+    // A library FUNCTION keeps the name its copied code defines.
+    if (table.records[i].cls == kClsLibFunction) {
+      std::snprintf(names[i], kSafeNameSize, "%s", table.records[i].name);
+      continue;
+    }
     // Most names stay as hdl_safe makes them; the others take the keyword rule's digit.
     hdl_safe(table.records[i].name, names[i]);
-    mangled[i] = is_lua_keyword(names[i]) || is_runtime_name(names[i]);
-    if (mangled[i]) simulation_name(table.records[i].name, false, names[i]);
+    mangled[i] = std::strcmp(names[i], table.records[i].name) != 0;
+    if (is_lua_keyword(names[i]) || is_runtime_name(names[i])) {
+      simulation_name(table.records[i].name, false, names[i]);
+      mangled[i] = true;
+    }
   }
   NameScan scan{names, table.first_user, table.count < kSymbolCapacity ? table.count : kSymbolCapacity, 0};
   for (int i = table.first_user; i < scan.count; ++i) {
@@ -213,7 +223,7 @@ const char* group_class_word(const SymbolTable& t, const Symbol& group) {
     }
   }
   const int cls = member >= 0 ? t.records[member].cls : group.cls;
-  if (cls == kClsInput || cls == kClsExternal) return "INPUT";
+  if (cls == kClsInput || cls == kClsExternal || cls == kClsSystemInput) return "INPUT";
   if (cls == kClsOutput || cls == kClsGlobal) return "OUTPUT";
   return "INTERN";
 }

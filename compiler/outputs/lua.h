@@ -16,11 +16,15 @@ struct SymbolTable;
 struct StmtNode;
 
 // A user function for the simulation file: its name record in the program's table, its own
-// table (result, inputs and locals) and the chain of its body's assignments.
+// table (result, inputs and locals) and the chain of its body's assignments. A FUNCTION imported
+// from a library has no table: its Lua code is copied from the library file (open for reading),
+// from `code_pos` up to the next tag line.
 struct LuaFunction {
   int symbol;
   const SymbolTable* table;
   const StmtNode* chain;
+  FILE* library = nullptr;
+  long code_pos = -1;
 };
 
 // A run-time value variable of a timer (the variable that name.VAL, name.VAL_PULSE or

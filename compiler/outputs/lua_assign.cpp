@@ -4,6 +4,8 @@
 #include "core/symbols.h"
 #include "outputs/lua.h"
 #include "outputs/lua_text.h"
+#include "reader/operators.h"
+#include "statements/calls.h"
 
 namespace lumo {
 
@@ -102,13 +104,39 @@ void write_if(OutText& f, const StmtNode* n, int variable, int depth) {
   out_put(f, "end\n");
 }
 
-// "if( S == int( 1 ) ) or ( S == int( 2 )) then" for a branch with the labels 1 and 2.
+bool is_bracket_or_marker(const SeqEntry& e) {
+  return (e.flags & kEntryOperator) != 0 &&
+         (e.code == kOpStartMarker || e.code == kOpOpen || e.code == kOpClose);
+}
+
+// The variable that a selector consists of alone (within parentheses), or -1.
+int single_variable(const SeqEntry* seq) {
+  int variable = -1;
+  for (int i = 0; seq != nullptr && (seq[i].code != 0 || seq[i].flags != 0); ++i) {
+    if (is_bracket_or_marker(seq[i])) continue;
+    if ((seq[i].flags & kEntryVariable) == 0 || (seq[i].flags & kEntryFunction) != 0 ||
+        variable >= 0) {
+      return -1;
+    }
+    variable = seq[i].code;
+  }
+  return variable;
+}
+
+// "if( S == int( 1 ) ) or ( S == int( 2 )) then" for a branch with the labels 1 and 2. The labels
+// are values of the selector's type: of the variable's own type when the selector is one
+// variable (a BIT_ARRAY selector takes "bit_array( 10, 4 )"), else of the selector's value kind.
 void write_label_test(OutText& f, const StmtNode* selector, const StmtNode* branch, bool first,
                       int depth) {
   write_indent(f, depth);
   out_put(f, first ? "if( " : "elseif( ");
   int width = 0;
-  const int type = value_kind_type(branch->label_flags, &width);
+  int type = value_kind_type(branch->label_flags, &width);
+  const int variable = single_variable(selector->condition);
+  if (variable >= 0 && lua_constructor(type_code(record(variable))) != nullptr) {
+    type = type_code(record(variable));
+    width = record(variable).width;
+  }
   for (int i = 0; i < branch->label_count; ++i) {
     if (i > 0) out_put(f, " ) or ( ");
     write_expression(f, selector->condition);

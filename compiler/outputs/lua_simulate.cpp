@@ -165,8 +165,42 @@ void write_function_body(OutText& f, const StmtNode* chain) {
   }
 }
 
+// The Lua code of a library FUNCTION as its entry holds it, line by line up to the next tag line
+// ("@1:" of the next entry) or the end of the file; a line longer than the read buffer is copied
+// in pieces.
+void write_library_function(OutText& f, const LuaFunction& fn) {
+  if (std::fseek(fn.library, fn.code_pos, SEEK_SET) != 0) return;
+  char piece[kLibraryCodeLineSize];
+  int blank_lines = 0;  // held back: the code ends with one empty line, as a user function does
+  bool line_start = true;
+  while (std::fgets(piece, sizeof piece, fn.library) != nullptr) {
+    size_t n = std::strlen(piece);
+    const bool line_end = n > 0 && piece[n - 1] == '\n';
+    while (n > 0 && (piece[n - 1] == '\n' || piece[n - 1] == '\r')) piece[--n] = '\0';
+    if (line_start) {
+      const char* text = piece;
+      while (*text == ' ' || *text == '\t') ++text;
+      if (*text == '@') break;
+      if (*text == '\0' && line_end) {
+        ++blank_lines;
+        continue;
+      }
+      for (; blank_lines > 0; --blank_lines) out_char(f, '\n');
+    }
+    out_put(f, piece);
+    if (line_end) out_char(f, '\n');
+    line_start = line_end;
+  }
+  if (!line_start) out_char(f, '\n');
+  out_char(f, '\n');
+}
+
 // function f( a, b ) with its result and locals as Lua locals, each starting from its value.
 void write_function(OutText& f, const LuaFunction& fn) {
+  if (fn.library != nullptr) {
+    write_library_function(f, fn);
+    return;
+  }
   const SymbolTable& t = *fn.table;
   g_lua.table = fn.table;
   g_lua.current = g_lua.locals;

@@ -133,8 +133,10 @@ void write_entry(OutText& f, const SeqEntry& e) {
 }
 
 // Where an operation's left operand is an operation of the same associative operator
-// ("( ( a | b ) | c )"), its parentheses are left out: Lua gives the same value, and a long
-// chain stays within the nesting its parser allows.
+// ("( ( a | b ) | c )"), or both are additions and subtractions ("( ( a - b ) + c )"), its
+// parentheses are left out: Lua reads such operators from the left, so the value is the same,
+// and a long chain stays within the nesting its parser allows. Divisions and remainders keep
+// theirs, by which the simulator recognises them.
 bool is_associative(int code) {
   switch (code) {
     case kOpOr: case kOpXor: case kOpAnd: case kOpPlus: case kOpMul: case kOpLogicalOr:
@@ -143,6 +145,14 @@ bool is_associative(int code) {
     default:
       return false;
   }
+}
+
+bool is_additive(int code) { return code == kOpPlus || code == kOpMinus; }
+
+// True when the left operand's parentheses can go: `inner` is its operator, `outer` the one
+// that follows it.
+bool chains_with(int outer, int inner) {
+  return (outer == inner && is_associative(outer)) || (is_additive(outer) && is_additive(inner));
 }
 
 struct Brackets {
@@ -201,8 +211,9 @@ void mark_chains(const SeqEntry* seq, int begin, int end) {
     if (left >= end || !is_opening(seq[left]) || seq[left].code != kOpOpen) continue;
     int outer = 0;
     int inner = 0;
-    if (!operator_at(seq, b.match[left] + 1, end, &outer) || !is_associative(outer)) continue;
-    if (!operator_at(seq, operand_end(seq, left + 1, end), end, &inner) || inner != outer) {
+    if (!operator_at(seq, b.match[left] + 1, end, &outer)) continue;
+    if (!operator_at(seq, operand_end(seq, left + 1, end), end, &inner) ||
+        !chains_with(outer, inner)) {
       continue;
     }
     b.skip[left] = true;
@@ -212,8 +223,9 @@ void mark_chains(const SeqEntry* seq, int begin, int end) {
   int outer = 0;
   int inner = 0;
   if (begin < end && is_opening(seq[begin]) && seq[begin].code == kOpOpen &&
-      operator_at(seq, b.match[begin] + 1, end, &outer) && is_associative(outer) &&
-      operator_at(seq, operand_end(seq, begin + 1, end), end, &inner) && inner == outer) {
+      operator_at(seq, b.match[begin] + 1, end, &outer) &&
+      operator_at(seq, operand_end(seq, begin + 1, end), end, &inner) &&
+      chains_with(outer, inner)) {
     b.skip[begin] = true;
     b.skip[b.match[begin]] = true;
   }

@@ -299,14 +299,15 @@ const char* const kRuntimeNames[] = {
 };
 constexpr int kRuntimeNameCount = static_cast<int>(sizeof kRuntimeNames / sizeof kRuntimeNames[0]);
 
-// The run-time names in strcmp order, sorted once, for a binary search: every name of a program
-// is looked up.
+// The run-time names in the order of compare_nocase, sorted once, for a binary search: every
+// name of a program is looked up. They are compared without regard to case, as the Lua
+// keywords are ("Time" takes the suffix as "time" does).
 struct SortedRuntimeNames {
   const char* names[kRuntimeNameCount];
   SortedRuntimeNames() {
     for (int i = 0; i < kRuntimeNameCount; ++i) names[i] = kRuntimeNames[i];
     std::sort(names, names + kRuntimeNameCount,
-              [](const char* x, const char* y) { return std::strcmp(x, y) < 0; });
+              [](const char* x, const char* y) { return compare_nocase(x, y) < 0; });
   }
 };
 
@@ -318,7 +319,7 @@ bool is_runtime_name(const char* name) {
   int high = kRuntimeNameCount - 1;
   while (low <= high) {
     const int mid = (low + high) / 2;
-    const int order = std::strcmp(sorted.names[mid], name);
+    const int order = compare_nocase(sorted.names[mid], name);
     if (order == 0) return true;
     if (order < 0) low = mid + 1;
     else high = mid - 1;

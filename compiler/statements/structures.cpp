@@ -346,7 +346,8 @@ int compile_else(int line) {
     StmtNode* case_node = level->structure;
     case_node->alternative = alt;
     alt->alternative_of = case_node;
-    level->tail->alternative = alt;
+    // An IF that ends the last branch keeps its own ELSIF / ELSE chain.
+    if (level->tail->kind != kNodeBranch) level->tail->alternative = alt;
     alt->selector_class = level->selector_class;
     level->tail = alt;
     level->kind = kLevelCaseElse;

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -155,9 +157,12 @@ QStringList mywindow::compileArguments(const KDevice *dev) const
 int mywindow::compileST(KDevice *dev)
 {
     if (!dev->hasKnownType()) {
+        // The box shows rich text: its line ends become breaks.
         m_dialogs.information(this, tr("Compilieren"),
-                              tr("Der SPS-Typ ist unbekannt, bitte\n") +
-                                  tr("waehlen Sie einen gueltigen Typ aus!\n"));
+                              (tr("Der SPS-Typ ist unbekannt, bitte\n") +
+                               tr("waehlen Sie einen gueltigen Typ aus!\n"))
+                                  .toHtmlEscaped()
+                                  .replace('\n', QStringLiteral("<br>")));
         return exit_codes::failedRun;
     }
     ui->tE_Pinout->setPlainText(noOutputText());
@@ -249,14 +254,15 @@ void mywindow::readCompileMessages(KDevice *dev, QChar letter)
         showCEditor(dev);
     CodeEditor *page = dev->editor;
     page->setErrorLines(listingLines(text, m_compileEnglish, letter));
-    QTextCursor cursor(page->document());
+    // The cursor goes to the start of the first marked line (by block: moving down would count
+    // the wrapped screen lines of a long line), or to the start of the text.
     const QList<int> lines = page->errorLines();
-    if (!lines.isEmpty())
-        cursor.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, lines.first() - 1);
+    QTextCursor cursor(lines.isEmpty() ? page->document()->begin()
+                                       : page->document()->findBlockByNumber(lines.first() - 1));
     page->setTextCursor(cursor);
 }
 
-void mywindow::showAdditionalFiles(KDevice *dev)
+void mywindow::showAdditionalFiles(KDevice *dev, bool afterCompile)
 {
     const auto show = [dev](QTextEdit *view, const char *ext) {
         QFile file(dev->sourcePath().isEmpty() ? QString()
@@ -269,8 +275,12 @@ void mywindow::showAdditionalFiles(KDevice *dev)
     // A legacy controller's compile gives Boolean equations: its device report is shown.
     if (plc::isLegacyFamily(dev->plcType)) {
         show(ui->tE_Bool, ".zw");
-        ui->dW_Bool->show();
-        ui->dW_Bool->raise();
+        if (afterCompile) {
+            ui->dW_Bool->show();
+            ui->dW_Bool->raise();
+        }
+    } else if (!afterCompile) {
+        ui->tE_Bool->setPlainText(noOutputText());  // no equations of another controller
     }
     if (ui->dW_TorvaneNet->isVisible())
         updateTorvaneNetvarInfo(dev);

@@ -50,6 +50,13 @@ int mywindow::fitST(KDevice *dev)
     ui->tE_output->clear();
     ui->dW_Output->show();
     ui->dW_Output->raise();
+    m_fitArguments = QStringList{"-f" + dev->derivedPath(QStringLiteral(".vhd")),
+                      "-o" + dev->derivedPath(QStringLiteral(".bit")),
+                      "-l" + dev->derivedPath(QStringLiteral(".fitlog"))};
+    QString argumentText = " -f\"" + dev->derivedPath(QStringLiteral(".vhd")) + "\" -o\"" +
+                           dev->derivedPath(QStringLiteral(".bit")) + "\" -l\"" +
+                           dev->derivedPath(QStringLiteral(".fitlog")) + "\"";
+    m_diagLog.write('F', QStringLiteral("Fitter-Aufrufargumente: %1\n").arg(argumentText));
     appendOutput(QString(fitRuleWidth, '-'));
     const auto fail = [this, dev](const QString &line) {
         appendOutput("*** " + line + " ***");
@@ -62,12 +69,6 @@ int mywindow::fitST(KDevice *dev)
     if (!QFileInfo(m_fitterPath).isFile())
         return fail(tr("Fehler: Fitter-Tool nicht vorhanden!"));
     const bool detail = m_outputDetail >= 1;
-    m_fitArguments = QStringList{"-f" + dev->derivedPath(QStringLiteral(".vhd")),
-                      "-o" + dev->derivedPath(QStringLiteral(".bit")),
-                      "-l" + dev->derivedPath(QStringLiteral(".fitlog"))};
-    QString argumentText = " -f\"" + dev->derivedPath(QStringLiteral(".vhd")) + "\" -o\"" +
-                           dev->derivedPath(QStringLiteral(".bit")) + "\" -l\"" +
-                           dev->derivedPath(QStringLiteral(".fitlog")) + "\"";
     if (!detail) {
         m_fitArguments << QStringLiteral("-q");
         argumentText += " -q ";
@@ -145,12 +146,15 @@ void mywindow::fitRunFinishedMain(const ToolResult &result)
     int code = result.status;
     if (!result.exited()) {
         appendOutput("--- " + tr("Fitter-Vorgang abgebrochen!") + " ---");
+        appendOutput(QString(fitRuleWidth, '-'));
+        m_diagLog.write('F', QStringLiteral("Fitter-Vorgang abgebrochen\n\n"));
         code = -1;
     } else {
         appendOutput("--- " + tr("Fitter-Vorgang beendet!") + " (" +
                      QString::number(m_fitClock.elapsed() / 1000) + " sec.) ---");
+        appendOutput(QString(fitRuleWidth, '-'));
+        m_diagLog.write('F', QStringLiteral("Fitter-Vorgang mit Wert %1 beendet\n\n").arg(code));
     }
-    appendOutput(QString(fitRuleWidth, '-'));
     if (code == 0)
         vShowFitterResult(dev);
     // A fitter that ends with an error status has not fitted.

@@ -481,6 +481,9 @@ void mywindow::tW_process_doubleClicked(QTreeWidgetItem *item, int)
         return;
     if (!saveBeforeRun(dev))
         return;
+    // The save clears the state flags; the file states tell again whether the design is
+    // compiled, which the fitting step requires.
+    dev->updateFileStates();
     dev->clearFlag(KDevice::FlagFitted);
     fitST(dev);
 }

@@ -222,7 +222,9 @@ private:
     QStringList compileArguments(const KDevice *dev) const;
     void compileDone(KDevice *dev, int code);
     void readCompileMessages(KDevice *dev, QChar letter);
-    void showAdditionalFiles(KDevice *dev);
+    // Reloads the result views from the controller's files; after a compile the equations
+    // dock of a legacy controller is brought to the front as well.
+    void showAdditionalFiles(KDevice *dev, bool afterCompile = true);
     void appendOutput(const QString &line);
     // Before closing: true when no run goes; else asks whether to end it (and close then).
     bool endRunBeforeClose();
@@ -237,7 +239,8 @@ private:
     void restoreToolSettings();
     void simulateCompiled(KDevice *dev);
     void process_runSimulator(KDevice *dev, const QString &result);
-    void simulationDone(KDevice *dev, int code);
+    // The end of a simulation; without a start (no simulator) no end lines are shown.
+    void simulationDone(KDevice *dev, int code, bool started = true);
     void startFitMainRun();
     void fitLine(const QString &line);
     void fitRunFinished(const ToolResult &result);

@@ -383,6 +383,7 @@ void mywindow::tW_project_selectionSlot()
         return;
     m_currentDevice = dev;
     if (dev) {
+        showAdditionalFiles(dev, false);  // the views show this controller's results
         dev->parse();
         updateProcessItems(dev);
     }

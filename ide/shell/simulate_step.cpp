@@ -1,6 +1,7 @@
 // The simulation step: Shift+F12 runs LumoSim on the Lua program and stimulus beside a
 // compiled source and writes the waveform (VCD) beside it; a controller that is not compiled,
 // or whose page holds unsaved text, is saved and compiled first.
+#include <QFile>
 #include <QFileInfo>
 
 #include "codeeditor.h"
@@ -12,6 +13,17 @@
 namespace {
 
 constexpr int simRuleWidth = 60;
+// The header of a simulation file is a few comment lines; the code begins right after it.
+constexpr qint64 simulationHeaderProbe = 4096;
+
+// True when the compiler wrote simulation code into the file, not just its header lines.
+bool holdsSimulationCode(const QString &luaPath)
+{
+    QFile file(luaPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(simulationHeaderProbe).contains("\nfunction init(");
+}
 
 }  // namespace
 
@@ -49,9 +61,10 @@ void mywindow::simulateCompiled(KDevice *dev)
     dev->luaPath = source.isEmpty() ? QString() : dev->derivedPath(QStringLiteral(".lua"));
     dev->stimulusPath = source.isEmpty() ? QString() : dev->derivedPath(QStringLiteral("_in.lua"));
     const QString result = source.isEmpty() ? QString() : dev->derivedPath(QStringLiteral(".vcd"));
-    // No derived name may point at the source itself.
+    // No derived name may point at the source itself, and a model outside the KQ3 family gets
+    // a simulation file of header lines alone: nothing to simulate.
     if (dev->luaPath.isEmpty() || dev->luaPath == source || dev->stimulusPath == source ||
-        result == source) {
+        result == source || !holdsSimulationCode(dev->luaPath)) {
         m_dialogs.warning(this, tr("ST Simulator"),
                           tr("Es wurde keine LUA-Datei angelegt!\nSimulation nicht möglich!"));
         return;
@@ -63,7 +76,7 @@ void mywindow::process_runSimulator(KDevice *dev, const QString &result)
 {
     const auto fail = [this, dev](const QString &line) {
         appendOutput("*** " + line + " ***");
-        simulationDone(dev, -1);
+        simulationDone(dev, -1, false);  // nothing ran: no end lines
     };
     if (m_simulatorPath.isEmpty())
         return fail(tr("Fehler: Simulatorprogramm / Simulatorpfad nicht angegeben!"));
@@ -82,9 +95,11 @@ void mywindow::process_runSimulator(KDevice *dev, const QString &result)
         });
         connect(m_simRunner, &ToolRunner::finished, this, [this](const ToolResult &r) {
             const int code = r.exited() && r.status == 0 ? 0 : -1;
+            // The line shows the simulator's own status; a run that did not exit shows -1.
             if (m_outputDetail >= 1)
                 appendOutput(code == 0 ? QStringLiteral("--- ExitCode: Okay")
-                                       : "--- ExitCode: Simulator Error (" + QString::number(code) + ")");
+                                       : "--- ExitCode: Simulator Error (" +
+                                             QString::number(r.exited() ? r.status : code) + ")");
             simulationDone(m_simDevice, code);
         });
     }
@@ -98,11 +113,13 @@ void mywindow::process_runSimulator(KDevice *dev, const QString &result)
     updateRunControls();
 }
 
-void mywindow::simulationDone(KDevice *dev, int code)
+void mywindow::simulationDone(KDevice *dev, int code, bool started)
 {
     m_simDevice = nullptr;
-    appendOutput("--- " + tr("Simulation beendet!") + " ---");
-    appendOutput(QString(simRuleWidth, '-'));
+    if (started) {
+        appendOutput("--- " + tr("Simulation beendet!") + " ---");
+        appendOutput(QString(simRuleWidth, '-'));
+    }
     dev->clearFlag(KDevice::FlagInProgress);
     updateProcessItems(dev);
     if (code < 0)

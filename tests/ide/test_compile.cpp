@@ -319,8 +319,9 @@ private slots:
         QSignalSpy done(f->window.get(), &mywindow::compileFinished);
         f->dialogs.warnings.clear();  // the load's own warning about the type
         f->ui()->m_actionCompile->trigger();
-        QCOMPARE(f->dialogs.warnings, QStringList{"Compilieren | Der SPS-Typ ist unbekannt, bitte\n"
-                                                  "waehlen Sie einen gueltigen Typ aus!\n"});
+        // The information box shows rich text, so its line ends are breaks.
+        QCOMPARE(f->dialogs.warnings, QStringList{"Compilieren | Der SPS-Typ ist unbekannt, bitte<br>"
+                                                  "waehlen Sie einen gueltigen Typ aus!<br>"});
         QCOMPARE(f->ui()->tE_output->toPlainText(), QString("before"));
         QVERIFY(!dev->hasFlag(KDevice::FlagInProgress));
     }
@@ -471,8 +472,10 @@ private slots:
         QCOMPARE(compiled.size(), kind == "edited" ? 1 : 0);
         QVERIFY(!dev->isBusy());
         const QStringList out = output();
-        QCOMPARE(out.at(out.size() - 2), QString("--- Simulation beendet! ---"));
-        QCOMPARE(out.last(), QString(60, '-'));
+        if (kind != "missing") {  // a simulator that is not there never ran: no end lines
+            QCOMPARE(out.at(out.size() - 2), QString("--- Simulation beendet! ---"));
+            QCOMPARE(out.last(), QString(60, '-'));
+        }
         if (kind == "finished" || kind == "edited") {
             QCOMPARE(done.first().at(1).toInt(), 0);
             QVERIFY(f->dialogs.warnings.isEmpty());
@@ -490,10 +493,33 @@ private slots:
             QCOMPARE(f->dialogs.warnings, QStringList{"ST Simulator | Die Simulation war fehlerhaft!"});
             if (kind == "missing")
                 QVERIFY(out.contains("*** Fehler: Simulatorprogramm nicht vorhanden! ***"));
+            else if (kind == "nostimulus")  // LumoSim's own status for a failed run
+                QVERIFY(out.contains("--- ExitCode: Simulator Error (3)"));
             else
                 QVERIFY(out.contains("--- ExitCode: Simulator Error (-1)"));
             f->dialogs.warnings.clear();
         }
+    }
+
+    // A model outside the KQ3 family gets a simulation file of header lines alone: the IDE
+    // says there is nothing to simulate and starts no simulator.
+    void simulationOutsideTheKq3Family()
+    {
+        KDevice *dev = project(cleanSource, "KQ7");
+        QVERIFY(dev);
+        QVERIFY(compile() >= 0);
+        QVERIFY(dev->hasFlag(KDevice::FlagCompiled));
+        QVERIFY(QFile::exists(f->path("p/a.lua")));
+        f->window->setSimulatorPath(QStringLiteral(VANTIX_STAGE_TOOLS "/LumoSim"));
+        QSignalSpy done(f->window.get(), &mywindow::simulationFinished);
+        f->ui()->m_actionSimulate->trigger();
+        QCOMPARE(f->dialogs.warnings,
+                 QStringList{"ST Simulator | Es wurde keine LUA-Datei angelegt!\nSimulation nicht möglich!"});
+        QVERIFY(!output().contains("--- Starte Simulator ... ---"));
+        QVERIFY(done.isEmpty());
+        QVERIFY(!QFile::exists(f->path("p/a.vcd")));
+        QVERIFY(!dev->isBusy());
+        f->dialogs.warnings.clear();
     }
 
     // A controller whose compile fails is not simulated: the compile's box, then the refusal.
@@ -545,6 +571,7 @@ private slots:
                                  : kind == "folder" ? QStringLiteral(VANTIX_STAGE_TOOLS) : fitter);
         if (kind == "fail" || kind == "crash")
             qputenv("VANTIX_STANDIN_FAIL", kind.toLatin1());
+        QVERIFY(f->window->openDiagLog(f->path("diag.log")));
         QSignalSpy done(f->window.get(), &mywindow::fitFinished);
         f->ui()->m_actionFit->trigger();
         const bool ended = done.size() == 1 || done.wait(runWaitMs);
@@ -557,6 +584,19 @@ private slots:
         if (!line.isEmpty())
             QVERIFY2(out.contains(line), qPrintable(out.join('\n')));
         QVERIFY(!out.join('\n').contains("LUMOF: Step"));  // progress lines stay out
+        // The diagnostic log: the arguments as the fitter gets them, then how the run ended.
+        const QString log = QString::fromUtf8(IdeFixture::readFile(f->path("diag.log")));
+        const QString arguments = "F: Fitter-Aufrufargumente:  -f\"" + f->path("p/a.vhd") + "\" -o\"" +
+                                  f->path("p/a.bit") + "\" -l\"" + f->path("p/a.fitlog") + "\"\n";
+        QCOMPARE(log.contains(arguments), kind != "uncompiled");
+        const QString end = kind == "fitted" ? "F: Fitter-Vorgang mit Wert 0 beendet\n\n"
+                            : kind == "fail"  ? "F: Fitter-Vorgang mit Wert 1 beendet\n\n"
+                            : kind == "crash" ? "F: Fitter-Vorgang abgebrochen\n\n"
+                                              : "";
+        if (end.isEmpty())
+            QVERIFY(!log.contains("F: Fitter-Vorgang"));
+        else
+            QVERIFY2(log.endsWith(end), qPrintable(log));
         if (kind == "fitted") {
             QCOMPARE(code, 0);
             QVERIFY(f->dialogs.warnings.isEmpty());
