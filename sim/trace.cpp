@@ -1,6 +1,7 @@
 // VCD writer of the simulator.
 #include "trace.h"
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -29,20 +30,35 @@ std::string id_code(std::size_t index) {
   return id;
 }
 
+// The eight characters of each byte value, highest bit first.
+using ByteBits = std::array<std::array<char, 8>, 256>;
+constexpr ByteBits kByteBits = [] {
+  ByteBits t{};
+  for (std::size_t v = 0; v < t.size(); ++v) {
+    for (int b = 0; b < 8; ++b) t[v][static_cast<std::size_t>(b)] = ((v >> (7 - b)) & 1u) != 0 ? '1' : '0';
+  }
+  return t;
+}();
+constexpr int kByte = 8;
+
 // Writes the bits of v from its highest 1 down ("0" for 0) at `at`; returns the end.
 char* put_binary(char* at, std::uint64_t v) {
-  if (v == 0) {
-    *at++ = '0';
-    return at;
+  const int bits = v == 0 ? 1 : std::bit_width(v);
+  int shift = (bits - 1) / kByte * kByte;
+  const int lead = kByte - (bits - shift);  // the top byte's zeros before its highest 1
+  const auto& top = kByteBits[(v >> shift) & 0xffu];
+  std::memcpy(at, top.data() + lead, static_cast<std::size_t>(kByte - lead));
+  at += kByte - lead;
+  for (shift -= kByte; shift >= 0; shift -= kByte, at += kByte) {
+    std::memcpy(at, kByteBits[(v >> shift) & 0xffu].data(), kByte);
   }
-  for (int b = std::bit_width(v) - 1; b >= 0; --b) *at++ = static_cast<char>('0' + ((v >> b) & 1u));
   return at;
 }
 
 // The values go through a buffer to the file, written out once it holds this much.
 constexpr std::size_t kFlushSize = 1 << 16;
-// Room for one value line: "b", 64 bits, a space, the identifier, the line end.
-constexpr std::size_t kLineRoom = 80;
+// Room for one value line: "b", 64 bits, a space, the identifier and line end (a Tail).
+constexpr std::size_t kLineRoom = 96;
 
 std::uint64_t masked(std::int64_t v, int width) {
   const auto u = static_cast<std::uint64_t>(v);
@@ -88,7 +104,11 @@ void TraceWriter::header(const std::string& scope, const std::vector<SignalInfo>
     const SignalInfo& s = signals[i];
     widths_.push_back(s.width);
     ids_.push_back(id_code(i));
-    tails_.push_back(ids_.back() + '\n');
+    Tail tail{};
+    const std::string text = ids_.back() + '\n';
+    std::memcpy(tail.text, text.data(), text.size());
+    tail.size = static_cast<unsigned char>(text.size());
+    tails_.push_back(tail);
     last_.push_back(0);
     if (s.width < 1) continue;  // an alias group without members
     if (s.width == 1) {
@@ -104,8 +124,8 @@ void TraceWriter::header(const std::string& scope, const std::vector<SignalInfo>
 void TraceWriter::write_value(std::size_t i, std::int64_t value) {
   const int width = widths_[i];
   if (width < 1) return;
-  const std::string& tail = tails_[i];
-  if (used_ + kLineRoom + tail.size() > buffer_.size()) flush_buffer();
+  const Tail& tail = tails_[i];
+  if (used_ + kLineRoom > buffer_.size()) flush_buffer();
   char* at = buffer_.data() + used_;
   if (width == 1) {
     *at++ = (value & 1) != 0 ? '1' : '0';
@@ -114,8 +134,8 @@ void TraceWriter::write_value(std::size_t i, std::int64_t value) {
     at = put_binary(at, masked(value, width));
     *at++ = ' ';
   }
-  std::memcpy(at, tail.data(), tail.size());
-  used_ = static_cast<std::size_t>(at - buffer_.data()) + tail.size();
+  std::memcpy(at, tail.text, sizeof tail.text);  // the buffer has room for all of it
+  used_ = static_cast<std::size_t>(at - buffer_.data()) + tail.size;
 }
 
 void TraceWriter::write_text(const std::string& text) {

@@ -45,7 +45,12 @@ class TraceWriter {
   Timescale scale_{1, "1 ns"};
   std::vector<int> widths_;
   std::vector<std::string> ids_;
-  std::vector<std::string> tails_;  // identifier and line end of each value line
+  // The identifier and line end of each value line (at most 11 characters for any index).
+  struct Tail {
+    char text[16];
+    unsigned char size;
+  };
+  std::vector<Tail> tails_;
   std::vector<std::int64_t> last_;
 };
 
