@@ -58,16 +58,16 @@ struct LuaHost::State {
   bool may_skip = false;
   bool quiet_before = false;
   // The slots of the values simulate() assigns, when the run-time library keeps them: the
-  // table, each slot with its signal's index (from 1), and the value the trace last took from
-  // the slot (none while it was not set). After the first step they stand for the look at the
-  // other signals.
+  // list of slot tables, and each slot with its signal's index (from 1), its kind and the value
+  // the trace last took from it. After the first step they stand for the look at the other
+  // signals.
   int slots = LUA_NOREF;
   int unpack = LUA_NOREF;  // table.unpack
   int slots_per_table = 0;
   struct Slot {
     lua_Integer slot;
     int index;
-    bool taken;
+    bool bit;  // the value is a Boolean, else an integer
     std::int64_t value;
   };
   std::vector<Slot> slot_list;
@@ -564,11 +564,13 @@ bool LuaHost::init(std::int64_t delta_ns, std::int64_t time_ns, std::string& err
   if (!protected_call(*s_, 1, 6, error)) return false;
   if (lua_istable(L, -1)) {
     const lua_Integer n = luaL_len(L, -1);
-    for (lua_Integer i = 1; i + 1 <= n; i += 2) {
+    for (lua_Integer i = 1; i + 2 <= n; i += 3) {
       lua_rawgeti(L, -1, i);
       lua_rawgeti(L, -2, i + 1);
-      s_->slot_list.push_back({lua_tointeger(L, -2), static_cast<int>(lua_tointeger(L, -1)), false, 0});
-      lua_pop(L, 2);
+      lua_rawgeti(L, -3, i + 2);
+      s_->slot_list.push_back({lua_tointeger(L, -3), static_cast<int>(lua_tointeger(L, -2)),
+                               lua_tointeger(L, -1) != 0, 0});
+      lua_pop(L, 3);
     }
     s_->slots_per_table = static_cast<int>(lua_tointeger(L, -2));
     lua_pop(L, 2);
@@ -706,12 +708,9 @@ void LuaHost::take_slot_changes(std::vector<Change>* out) {
   }
   for (State::Slot& slot : s_->slot_list) {
     const int at = base + static_cast<int>(slot.slot);
-    const int type = lua_type(L, at);
-    if (type == LUA_TNIL) continue;
     const std::int64_t v =
-        type == LUA_TBOOLEAN ? lua_toboolean(L, at) : static_cast<std::int64_t>(lua_tointeger(L, at));
-    if (slot.taken && v == slot.value) continue;
-    slot.taken = true;
+        slot.bit ? lua_toboolean(L, at) : static_cast<std::int64_t>(lua_tointeger(L, at));
+    if (v == slot.value && out != nullptr) continue;
     slot.value = v;
     if (out != nullptr) out->push_back({slot.index - 1, v});
   }

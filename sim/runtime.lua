@@ -580,11 +580,12 @@ end
 -- values again.
 --
 -- Then, when simulate() records its values (program_text.lua), the list of its slot tables, the
--- number of slots in each, and a list of slot, signal index pairs in the order of the indices
--- (slot k is the k-th of all the tables' slots, in order), for the signals whose value lives in
--- env itself and that the stimulus does not name: the trace reads these slots after each step in
--- place of the second look. Only when every other such signal is one that no line of simulate()
--- assigns: it keeps its value from init on.
+-- number of slots in each, and a list of slot, signal index, one-bit (1 or 0) triples in the
+-- order of the indices (slot k is the k-th of all the tables' slots, in order), for the signals
+-- whose value lives in env itself and that the stimulus does not name: the trace reads these
+-- slots after each step in place of the second look (a one-bit signal's value there is always a
+-- Boolean, any other's an integer). Only when every other such signal is one that no line of
+-- simulate() assigns: it keeps its value from init on.
 local function write_record()
   local slots, targets = R.record, R.record_targets
   if slots == nil or targets == nil then return nil end
@@ -598,6 +599,10 @@ local function write_record()
       if k then
         pairs_list[#pairs_list + 1] = k
         pairs_list[#pairs_list + 1] = index
+        pairs_list[#pairs_list + 1] = sig[name].kind == "bit" and 1 or 0
+        -- Each slot starts with its signal's value, so that it is never empty.
+        local per = R.slots_per_table
+        slots[(k - 1) // per + 1][(k - 1) % per + 1] = rawget(env, name)
       elseif R.simulate_assigns[name] then
         return nil
       end
