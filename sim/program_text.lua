@@ -336,7 +336,7 @@ R.stimulus_targets = {}
 -- itself is assigned in no other form (note_assignments); when the program's lines that assign
 -- it are all of simulate()'s rewritten ones (or init's), its slot holds its value whenever the
 -- slot is set, and the trace reads the slots instead of looking at every signal (runtime.lua,
--- write_record). Nothing is rewritten in a text that defines functions other than init and
+-- write_record). Nothing is rewritten in a text that defines functions other than init and one
 -- simulate(), holds long brackets, or has a line in simulate() that goes on in the next or
 -- names init or simulate.
 local RECORD = "__lumosim_"
@@ -434,14 +434,14 @@ function R.prepare(text, chunkname, program)
   local targets = program and {} or R.stimulus_targets
   if stateful_text(source, targets) then R.stateful = true end
   if not program then note_stimulus_targets(text) end
-  local recorded, simulate_at, in_simulate = {}, nil, false
+  local recorded, simulate_at, in_simulate, simulates = {}, nil, false, 0
   for n, line in ipairs(source) do
     local whole = not continued(source, n)
     if program then line = integer_operators(line) end
     if string_find(line, "^function%s+simulate%s*%(") or string_find(line, "^function%s+stimulate%s*%(") then
       in_step = true
       in_simulate = string_find(line, "^function%s+simulate%s*%(%s*%)%s*\r?$") ~= nil
-      if in_simulate then simulate_at = n end
+      if in_simulate then simulate_at, simulates = n, simulates + 1 end
     elseif string_find(line, "^end") then
       in_step, in_simulate = false, false
     elseif in_step and whole then
@@ -469,7 +469,9 @@ function R.prepare(text, chunkname, program)
     out[n] = whole and logic.line(line, known, calls) or line
   end
   field_lines[chunkname] = lines
-  if program and R.record_writes then record_values(source, text, out, recorded, simulate_at) end
+  if program and R.record_writes and simulates == 1 then
+    record_values(source, text, out, recorded, simulate_at)
+  end
   return table_concat(out, "\n")
 end
 
