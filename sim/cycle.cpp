@@ -21,6 +21,19 @@ struct Scale {
 constexpr Scale kScales[] = {{60000000000LL, "min"}, {1000000000, "s"}, {1000000, "ms"},
                              {1000, "us"}};
 
+// Sorts the changes by index, keeping the order of those of one signal: the last paths report
+// theirs in declaration order already, so the rest is sorted and merged with them.
+void in_declaration_order(std::vector<Change>& changes) {
+  const auto by_index = [](const Change& a, const Change& b) { return a.index < b.index; };
+  auto sorted_from = changes.end();
+  if (!changes.empty()) --sorted_from;
+  while (sorted_from != changes.begin() && !by_index(*sorted_from, *(sorted_from - 1))) {
+    --sorted_from;
+  }
+  std::stable_sort(changes.begin(), sorted_from, by_index);
+  std::inplace_merge(changes.begin(), sorted_from, changes.end(), by_index);
+}
+
 }  // namespace
 
 std::string format_time(std::int64_t ns) {
@@ -51,8 +64,7 @@ bool run_cycles(LuaHost& host, TraceWriter* trace, const CycleSettings& s, std::
       changes.clear();
       host.take_changes(changes);
       // The values of one time in declaration order, whichever path reported them.
-      std::stable_sort(changes.begin(), changes.end(),
-                       [](const Change& a, const Change& b) { return a.index < b.index; });
+      in_declaration_order(changes);
       if (steps == 0) {
         trace->initial(changes);
       } else {

@@ -57,6 +57,21 @@ struct LuaHost::State {
   int direct_out = LUA_NOREF;
   bool may_skip = false;
   bool quiet_before = false;
+  // The slots of the values simulate() assigns, when the run-time library keeps them: the
+  // list of slot tables, and each slot with its signal's index (from 1), its kind and the value
+  // the trace last took from it. After the first step they stand for the look at the other
+  // signals.
+  int slots = LUA_NOREF;
+  int unpack = LUA_NOREF;  // table.unpack
+  int slots_per_table = 0;
+  struct Slot {
+    lua_Integer slot;
+    int index;
+    bool bit;  // the value is a Boolean, else an integer
+    std::int64_t value;
+  };
+  std::vector<Slot> slot_list;
+  bool first_take = true;
   struct sigaction previous_alarm {};
 };
 
@@ -458,6 +473,14 @@ bool LuaHost::open(std::string& error) {
   return true;
 }
 
+void LuaHost::keep_trace() {
+  lua_State* L = s_->L;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->runtime);
+  lua_pushboolean(L, 1);
+  lua_setfield(L, -2, "record_writes");
+  lua_pop(L, 1);
+}
+
 bool LuaHost::load(const Script& script, bool program, std::string& error) {
   lua_State* L = s_->L;
   lua_rawgeti(L, LUA_REGISTRYINDEX, s_->runtime);
@@ -538,7 +561,27 @@ bool LuaHost::init(std::int64_t delta_ns, std::int64_t time_ns, std::string& err
   lua_newtable(L);
   lua_pushvalue(L, -1);
   s_->direct_out = luaL_ref(L, LUA_REGISTRYINDEX);
-  if (!protected_call(*s_, 1, 3, error)) return false;
+  if (!protected_call(*s_, 1, 6, error)) return false;
+  if (lua_istable(L, -1)) {
+    const lua_Integer n = luaL_len(L, -1);
+    for (lua_Integer i = 1; i + 2 <= n; i += 3) {
+      lua_rawgeti(L, -1, i);
+      lua_rawgeti(L, -2, i + 1);
+      lua_rawgeti(L, -3, i + 2);
+      s_->slot_list.push_back({lua_tointeger(L, -3), static_cast<int>(lua_tointeger(L, -2)),
+                               lua_tointeger(L, -1) != 0, 0});
+      lua_pop(L, 3);
+    }
+    s_->slots_per_table = static_cast<int>(lua_tointeger(L, -2));
+    lua_pop(L, 2);
+    s_->slots = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_getglobal(L, LUA_TABLIBNAME);
+    lua_getfield(L, -1, "unpack");
+    s_->unpack = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_pop(L, 1);
+  } else {
+    lua_pop(L, 3);
+  }
   s_->may_skip = lua_toboolean(L, -1) != 0;
   lua_pop(L, 1);
   s_->other_changes = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -610,7 +653,17 @@ void LuaHost::take_changes(std::vector<Change>& out) {
   // computed the same values again, and the look at the other signals is skipped.
   take_direct_changes(s_->input_changes, out);
   const bool quiet = out.size() == start;
-  if (!(s_->may_skip && s_->quiet_before && quiet)) take_direct_changes(s_->other_changes, out);
+  const bool skip = s_->may_skip && s_->quiet_before && quiet;
+  if (s_->slots == LUA_NOREF) {
+    if (!skip) take_direct_changes(s_->other_changes, out);
+  } else if (s_->first_take) {
+    take_direct_changes(s_->other_changes, out);
+    take_slot_changes(nullptr);
+  } else if (!skip) {
+    // After the first step, the slots hold every change of the other signals.
+    take_slot_changes(&out);
+  }
+  s_->first_take = false;
   s_->quiet_before = out.size() == start;
 }
 
@@ -631,7 +684,41 @@ void LuaHost::take_fast_changes(std::vector<Change>& out) {
   lua_pop(L, 1);
 }
 
-// Appends the changes one of the run-time library's look functions reports.
+// Appends the slots whose value differs from the one taken before (to `out` unless it is null).
+// The values of all slot tables are read onto the stack at once, slot k at base + k.
+void LuaHost::take_slot_changes(std::vector<Change>* out) {
+  lua_State* L = s_->L;
+  const int base = lua_gettop(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s_->slots);
+  const int tables = static_cast<int>(lua_rawlen(L, -1));
+  const int per_table = s_->slots_per_table;
+  lua_pop(L, 1);
+  if (!lua_checkstack(L, tables * per_table + 4)) return;
+  for (int j = 1; j <= tables; ++j) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, s_->unpack);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, s_->slots);
+    lua_rawgeti(L, -1, j);
+    lua_remove(L, -2);
+    lua_pushinteger(L, 1);
+    lua_pushinteger(L, per_table);
+    if (lua_pcall(L, 3, per_table, 0) != LUA_OK) {
+      lua_settop(L, base);
+      return;
+    }
+  }
+  for (State::Slot& slot : s_->slot_list) {
+    const int at = base + static_cast<int>(slot.slot);
+    const std::int64_t v =
+        slot.bit ? lua_toboolean(L, at) : static_cast<std::int64_t>(lua_tointeger(L, at));
+    if (v == slot.value && out != nullptr) continue;
+    slot.value = v;
+    if (out != nullptr) out->push_back({slot.index - 1, v});
+  }
+  lua_settop(L, base);
+}
+
+// Appends the changes one of the run-time library's look functions reports (its entries are
+// described in runtime.lua).
 void LuaHost::take_direct_changes(int look, std::vector<Change>& out) {
   lua_State* L = s_->L;
   lua_rawgeti(L, LUA_REGISTRYINDEX, look);
@@ -641,10 +728,16 @@ void LuaHost::take_direct_changes(int look, std::vector<Change>& out) {
   lua_pop(L, 1);
   lua_rawgeti(L, LUA_REGISTRYINDEX, s_->direct_out);
   for (lua_Integer i = 1; i <= n; ++i) {
-    lua_rawgeti(L, -1, 2 * i - 1);
-    lua_rawgeti(L, -2, 2 * i);
-    out.push_back({static_cast<int>(lua_tointeger(L, -2)) - 1, value_of(L, -1)});
-    lua_pop(L, 2);
+    lua_rawgeti(L, -1, i);
+    const lua_Integer entry = lua_tointeger(L, -1);
+    lua_pop(L, 1);
+    if (entry >= 0) {  // a Boolean: 2 * index + value
+      out.push_back({static_cast<int>(entry >> 1) - 1, entry & 1});
+      continue;
+    }
+    lua_rawgeti(L, -1, ++i);  // any other value: -index, value
+    out.push_back({static_cast<int>(-entry) - 1, value_of(L, -1)});
+    lua_pop(L, 1);
   }
   lua_pop(L, 1);
 }

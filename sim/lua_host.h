@@ -32,6 +32,9 @@ class LuaHost {
 
   // Each returns false with the message in `error`.
   bool open(std::string& error);                        // state, libraries, run-time library
+  // Called before the program loads when the run keeps a trace: simulate() then records the
+  // values it assigns where the program's text allows it.
+  void keep_trace();
   // Runs the chunk in the sandbox; `program` marks the simulation code (as against the
   // stimulus), whose integer operators are the PLC's.
   bool load(const Script& script, bool program, std::string& error);
@@ -52,6 +55,7 @@ class LuaHost {
  private:
   void take_fast_changes(std::vector<Change>& out);
   void take_direct_changes(int look, std::vector<Change>& out);
+  void take_slot_changes(std::vector<Change>* out);
 
   std::unique_ptr<State> s_;
 };

@@ -97,8 +97,12 @@ int run(const sim::Options& o) {
   std::string error;
   if (!sim::read_script(o.program, program, error)) return program_error("LumoSim: " + error);
   if (!sim::choose_stimulus(o.stimulus, stimulus, error)) return program_error("LumoSim: " + error);
+  // A trace is kept when it is written or compared.
+  const bool traced = !o.result.empty() || !o.expect.empty();
   sim::LuaHost host(o.max_seconds);
-  if (!host.open(error) || !host.load(program, true, error)) return program_error(error);
+  if (!host.open(error)) return program_error(error);
+  if (traced) host.keep_trace();
+  if (!host.load(program, true, error)) return program_error(error);
   if (!host.defines("init") || !host.defines("simulate")) {
     return program_error(o.program + ": defines no init( delta, time ) and simulate()");
   }
@@ -108,8 +112,6 @@ int run(const sim::Options& o) {
       return program_error(o.stimulus + ": defines no stimulate( time )");
     }
   }
-  // A trace is kept when it is written or compared.
-  const bool traced = !o.result.empty() || !o.expect.empty();
   sim::TraceWriter trace;
   if (traced && !trace.open(o.result, error)) return program_error("LumoSim: " + error);
   if (!host.init(o.delta_ns, o.time_ns, error)) return program_error(error);

@@ -328,6 +328,96 @@ end
 R.stateful = false
 R.stimulus_targets = {}
 
+-- Recording the values simulate() assigns, for the trace. When a run keeps a trace (the host
+-- sets R.record_writes before the program loads), each line of simulate() of the form
+-- `X = <X's own constructor>( ... )` becomes (in the same line, so that messages keep it)
+--   __lumosim_v = <expression> X = __lumosim_v __lumosim_<j>[k] = __lumosim_v
+-- with one slot (table j, position k) for each such X. A signal whose value lives in env
+-- itself is assigned in no other form (note_assignments); when the program's lines that assign
+-- it are all of simulate()'s rewritten ones (or init's), its slot holds its value whenever the
+-- slot is set, and the trace reads the slots instead of looking at every signal (runtime.lua,
+-- write_record). Nothing is rewritten in a text that defines functions other than init and one
+-- simulate(), holds long brackets, or has a line in simulate() that goes on in the next or
+-- names init or simulate.
+local RECORD = "__lumosim_"
+R.record_writes = false
+R.record_targets = nil    -- slot -> name of the signal its lines assign
+R.simulate_assigns = {}   -- every name a line of simulate() assigns with a constructor
+
+-- The target of `X = <X's own constructor>( ... )`, and the target of any constructor line, in
+-- note_assignments' reading.
+local function constructor_target(line)
+  local target, rhs = string_match(line, "^%s*([%a_][%w_]*)%s*=%s*(.-)%s*\r?$")
+  if target == nil or rhs == target or string_sub(rhs, 1, 1) == "=" or
+      string_find(rhs, "[^=~<>]=[^=]") then
+    return nil
+  end
+  local ctor, args = string_match(rhs, "^([%a_][%w_]*)%s*(%b())$")
+  if ctor == nil then return nil end
+  if ctor == "bit_array" then ctor = ctor .. ":" .. (string_match(args, ",%s*(%d+)%s*%)$") or "") end
+  return ctor == declared[target] and target or nil, target
+end
+
+-- Whether the program's text lets simulate()'s values be recorded (above).
+local function recordable_text(source, text)
+  if string_find(text, "[[", 1, true) or string_find(text, "%[=") or
+      string_find(text, RECORD, 1, true) then
+    return false
+  end
+  for _, line in ipairs(source) do
+    if string_find(line, "%f[%w_]function%f[^%w_]") and not string_find(line, "^function%s+init%s*%(")
+        and not string_find(line, "^function%s+simulate%s*%(%s*%)%s*\r?$") then
+      return false
+    end
+  end
+  return true
+end
+
+-- The slots are held in tables of SLOTS_PER_TABLE, locals of simulate(), so that each store is one
+-- instruction naming its slot; at most SLOT_TABLES of them (Lua allows 200 locals).
+local SLOTS_PER_TABLE, SLOT_TABLES = 255, 100
+R.slots_per_table = SLOTS_PER_TABLE
+
+-- Rewrites the lines of simulate() found in R.prepare (lines: n -> target) in `out`.
+local function record_values(source, text, out, lines, simulate_at)
+  if simulate_at == nil or next(lines) == nil or not recordable_text(source, text) then return end
+  local targets, slots = {}, {}
+  for n, target in pairs(lines) do
+    local indent, head, rhs, cr = string_match(out[n], "^(%s*)([%a_][%w_]*)%s*=%s*(.-)%s*(\r?)$")
+    if head ~= target then return end
+    if slots[target] == nil then
+      targets[#targets + 1] = target
+      slots[target] = #targets
+    end
+    local k = slots[target] - 1
+    lines[n] = string_format("%s__lumosim_v = %s %s = __lumosim_v __lumosim_%d[%d] = __lumosim_v%s",
+      indent, rhs, target, k // SLOTS_PER_TABLE + 1, k % SLOTS_PER_TABLE + 1, cr)
+  end
+  local tables = (#targets - 1) // SLOTS_PER_TABLE + 1
+  if tables > SLOT_TABLES then return end
+  local names, values = {}, {}
+  for j = 1, tables do
+    names[j] = "__lumosim_" .. j
+    values[j] = "__lumosim_o[" .. j .. "]"
+  end
+  for n, line in pairs(lines) do out[n] = line end
+  out[simulate_at] = out[simulate_at] .. " local __lumosim_v, " .. table_concat(names, ", ") .. " = nil, "
+    .. table_concat(values, ", ")
+  out[1] = "local __lumosim_o = {} __lumosim_bind( __lumosim_o ) " .. out[1]
+  R.record_targets = targets
+  rawset(env, "__lumosim_bind", function(o)
+    rawset(env, "__lumosim_bind", nil)
+    for j = 1, tables do o[j] = {} end
+    R.record = o
+  end)
+end
+
+-- Every name the stimulus's text holds counts as a name it may assign: the signals so named are
+-- compared after each step (which reads them at most), whatever line or function assigns them.
+local function note_stimulus_targets(text)
+  for id in string_gmatch(text, "[%a_][%w_]*") do R.stimulus_targets[id] = true end
+end
+
 -- Prepares a chunk before it is loaded and returns its text: notes every line of the form
 -- `   NAME.FIELD = ...` (the field's target, and for MODE and POL the word written there, which
 -- decides a timer's level before its first step), the assignment forms of every name, and
@@ -343,16 +433,30 @@ function R.prepare(text, chunkname, program)
   local known = logic.known_names(text, kinds)
   local targets = program and {} or R.stimulus_targets
   if stateful_text(source, targets) then R.stateful = true end
+  if not program then note_stimulus_targets(text) end
+  local recorded, simulate_at, in_simulate, simulates = {}, nil, false, 0
   for n, line in ipairs(source) do
     local whole = not continued(source, n)
     if program then line = integer_operators(line) end
     if string_find(line, "^function%s+simulate%s*%(") or string_find(line, "^function%s+stimulate%s*%(") then
       in_step = true
+      in_simulate = string_find(line, "^function%s+simulate%s*%(%s*%)%s*\r?$") ~= nil
+      if in_simulate then simulate_at, simulates = n, simulates + 1 end
     elseif string_find(line, "^end") then
-      in_step = false
+      in_step, in_simulate = false, false
     elseif in_step and whole then
       line = through_constructor(line)
     end
+    local target, any_target = nil, nil
+    if in_simulate then target, any_target = constructor_target(line) end
+    if any_target then R.simulate_assigns[any_target] = true end
+    -- A line of simulate() that goes on in the next (`a,` / `b = ...`) could assign unseen.
+    if in_simulate and n ~= simulate_at and not string_find(line, "^%s*%-%-") and
+        (not whole or string_find(line, "[,=%+%-%*/%%%^&|~<>%(%.]%s*\r?$") or
+         string_find(line, "%f[%w_]init%f[^%w_]") or string_find(line, "%f[%w_]simulate%f[^%w_]")) then
+      simulate_at = nil
+    end
+    if target then recorded[n] = target end
     note_assignments(line)
     local name, field, rest = string_match(line, "^%s*([%a_][%w_]*)%s*%.%s*([%a_][%w_]*)%s*=(.*)$")
     if name and string_sub(rest, 1, 1) ~= "=" then
@@ -365,6 +469,9 @@ function R.prepare(text, chunkname, program)
     out[n] = whole and logic.line(line, known, calls) or line
   end
   field_lines[chunkname] = lines
+  if program and R.record_writes and simulates == 1 then
+    record_values(source, text, out, recorded, simulate_at)
+  end
   return table_concat(out, "\n")
 end
 

@@ -535,9 +535,10 @@ function R.take_changes(out)
 end
 
 -- The trace's look at the signals whose value lives in env itself: functions written once the
--- signals are known, one line per signal, that put index/value pairs of the signals changed
--- since their last call into `out` (in the first call, every signal). Each function holds at
--- most SIGNALS_PER_LOOK signals, their last values in its own upvalues: within Lua's limits on
+-- signals are known, one line per signal, that put the changes of the signals changed since
+-- their last call into `out` (in the first call, every signal): a Boolean as the one entry
+-- 2 * index + 0 or 1, any other value as the pair -index, value. Each function holds at most
+-- SIGNALS_PER_LOOK signals, their last values in its own upvalues: within Lua's limits on
 -- locals and on the constants an instruction can name, this is the fastest form.
 local SIGNALS_PER_LOOK = 120
 
@@ -548,16 +549,17 @@ local function look_function(order, from, to, out)
     "return function(n)", "local v" }
   for k = 1, to - from + 1 do
     local index = order[from + k - 1]
-    lines[#lines + 1] = string_format(
-      'v = e["%s"] if v ~= l%d then l%d = v out[n + 1] = %d out[n + 2] = v n = n + 2 end',
-      names[index], k, k, index)
+    lines[#lines + 1] = string_format('v = e["%s"] if v ~= l%d then l%d = v n = n + 1 '
+      .. 'if v == true then out[n] = %d elseif v == false then out[n] = %d '
+      .. 'else out[n] = %d n = n + 1 out[n] = v end end',
+      names[index], k, k, 2 * index + 1, 2 * index, -index)
   end
   lines[#lines + 1] = "return n"
   lines[#lines + 1] = "end"
   return load(table_concat(lines, "\n"), "=LumoSim trace", "t")(env, out)
 end
 
--- A function that looks at the signals of `order`, fills out and returns the number of pairs.
+-- A function that looks at the signals of `order`, fills out and returns the number of entries.
 local function look(order, out)
   local looks = {}
   for from = 1, #order, SIGNALS_PER_LOOK do
@@ -568,7 +570,7 @@ local function look(order, out)
   return function()
     local n = 0
     for i = 1, #looks do n = looks[i](n) end
-    return n // 2
+    return n
   end
 end
 
@@ -576,13 +578,47 @@ end
 -- host may skip the second in a step when nothing at all changed since the step before (the
 -- texts keep no state outside the signals, program_text.lua): simulate() then computes the same
 -- values again.
+--
+-- Then, when simulate() records its values (program_text.lua), the list of its slot tables, the
+-- number of slots in each, and a list of slot, signal index, one-bit (1 or 0) triples in the
+-- order of the indices (slot k is the k-th of all the tables' slots, in order), for the signals
+-- whose value lives in env itself and that the stimulus does not name: the trace reads these
+-- slots after each step in place of the second look (a one-bit signal's value there is always a
+-- Boolean, any other's an integer). Only when every other such signal is one that no line of
+-- simulate() assigns: it keeps its value from init on.
+local function write_record()
+  local slots, targets = R.record, R.record_targets
+  if slots == nil or targets == nil then return nil end
+  local slot_of = {}
+  for k, name in ipairs(targets) do slot_of[name] = k end
+  local pairs_list = {}
+  for _, index in ipairs(direct) do
+    local name = names[index]
+    if not R.stimulus_targets[name] then
+      local k = slot_of[name]
+      if k then
+        pairs_list[#pairs_list + 1] = k
+        pairs_list[#pairs_list + 1] = index
+        pairs_list[#pairs_list + 1] = sig[name].kind == "bit" and 1 or 0
+        -- Each slot starts with its signal's value, so that it is never empty.
+        local per = R.slots_per_table
+        slots[(k - 1) // per + 1][(k - 1) % per + 1] = rawget(env, name)
+      elseif R.simulate_assigns[name] then
+        return nil
+      end
+    end
+  end
+  return slots, R.slots_per_table, pairs_list
+end
+
 function R.direct_changes(out)
   local inputs, others = {}, {}
   for _, index in ipairs(direct) do
     local list = R.stimulus_targets[names[index]] and inputs or others
     list[#list + 1] = index
   end
-  return look(inputs, out), look(others, out), not R.stateful
+  local slots, per_table, slot_list = write_record()
+  return look(inputs, out), look(others, out), not R.stateful, slots, per_table, slot_list
 end
 
 function R.signal_list()

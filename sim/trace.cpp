@@ -1,6 +1,7 @@
 // VCD writer of the simulator.
 #include "trace.h"
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -29,17 +30,35 @@ std::string id_code(std::size_t index) {
   return id;
 }
 
-// The bits of v from its highest 1 down ("0" for 0).
-void append_binary(std::string& out, std::uint64_t v) {
-  if (v == 0) {
-    out += '0';
-    return;
+// The eight characters of each byte value, highest bit first.
+using ByteBits = std::array<std::array<char, 8>, 256>;
+constexpr ByteBits kByteBits = [] {
+  ByteBits t{};
+  for (std::size_t v = 0; v < t.size(); ++v) {
+    for (int b = 0; b < 8; ++b) t[v][static_cast<std::size_t>(b)] = ((v >> (7 - b)) & 1u) != 0 ? '1' : '0';
   }
-  for (int b = std::bit_width(v) - 1; b >= 0; --b) out += ((v >> b) & 1u) != 0 ? '1' : '0';
+  return t;
+}();
+constexpr int kByte = 8;
+
+// Writes the bits of v from its highest 1 down ("0" for 0) at `at`; returns the end.
+char* put_binary(char* at, std::uint64_t v) {
+  const int bits = v == 0 ? 1 : std::bit_width(v);
+  int shift = (bits - 1) / kByte * kByte;
+  const int lead = kByte - (bits - shift);  // the top byte's zeros before its highest 1
+  const auto& top = kByteBits[(v >> shift) & 0xffu];
+  std::memcpy(at, top.data() + lead, static_cast<std::size_t>(kByte - lead));
+  at += kByte - lead;
+  for (shift -= kByte; shift >= 0; shift -= kByte, at += kByte) {
+    std::memcpy(at, kByteBits[(v >> shift) & 0xffu].data(), kByte);
+  }
+  return at;
 }
 
-// The values go through a buffer of this size to the file.
+// The values go through a buffer to the file, written out once it holds this much.
 constexpr std::size_t kFlushSize = 1 << 16;
+// Room for one value line: "b", 64 bits, a space, the identifier and line end (a Tail).
+constexpr std::size_t kLineRoom = 96;
 
 std::uint64_t masked(std::int64_t v, int width) {
   const auto u = static_cast<std::uint64_t>(v);
@@ -78,12 +97,18 @@ bool TraceWriter::open(const std::string& path, std::string& error) {
 void TraceWriter::header(const std::string& scope, const std::vector<SignalInfo>& signals,
                          std::int64_t delta_ns) {
   scale_ = timescale_for(delta_ns);
+  buffer_.resize(kFlushSize + kLineRoom);
   std::fprintf(f_, "$version LumoSim $end\n$timescale %s $end\n$scope module %s $end\n",
                scale_.text.c_str(), scope.c_str());
   for (std::size_t i = 0; i < signals.size(); ++i) {
     const SignalInfo& s = signals[i];
     widths_.push_back(s.width);
     ids_.push_back(id_code(i));
+    Tail tail{};
+    const std::string text = ids_.back() + '\n';
+    std::memcpy(tail.text, text.data(), text.size());
+    tail.size = static_cast<unsigned char>(text.size());
+    tails_.push_back(tail);
     last_.push_back(0);
     if (s.width < 1) continue;  // an alias group without members
     if (s.width == 1) {
@@ -97,28 +122,36 @@ void TraceWriter::header(const std::string& scope, const std::vector<SignalInfo>
 }
 
 void TraceWriter::write_value(std::size_t i, std::int64_t value) {
-  if (widths_[i] < 1) return;
-  if (widths_[i] == 1) {
-    buffer_ += (value & 1) != 0 ? '1' : '0';
+  const int width = widths_[i];
+  if (width < 1) return;
+  const Tail& tail = tails_[i];
+  if (used_ + kLineRoom > buffer_.size()) flush_buffer();
+  char* at = buffer_.data() + used_;
+  if (width == 1) {
+    *at++ = (value & 1) != 0 ? '1' : '0';
   } else {
-    buffer_ += 'b';
-    append_binary(buffer_, masked(value, widths_[i]));
-    buffer_ += ' ';
+    *at++ = 'b';
+    at = put_binary(at, masked(value, width));
+    *at++ = ' ';
   }
-  buffer_ += ids_[i];
-  buffer_ += '\n';
-  if (buffer_.size() >= kFlushSize) flush_buffer();
+  std::memcpy(at, tail.text, sizeof tail.text);  // the buffer has room for all of it
+  used_ = static_cast<std::size_t>(at - buffer_.data()) + tail.size;
+}
+
+void TraceWriter::write_text(const std::string& text) {
+  if (used_ + text.size() > buffer_.size()) flush_buffer();
+  if (text.size() > buffer_.size()) buffer_.resize(text.size());
+  std::memcpy(buffer_.data() + used_, text.data(), text.size());
+  used_ += text.size();
 }
 
 void TraceWriter::write_time(std::int64_t time_ns) {
-  buffer_ += '#';
-  buffer_ += std::to_string(time_ns / scale_.tick_ns);
-  buffer_ += '\n';
+  write_text('#' + std::to_string(time_ns / scale_.tick_ns) + '\n');
 }
 
 void TraceWriter::flush_buffer() {
-  std::fwrite(buffer_.data(), 1, buffer_.size(), f_);
-  buffer_.clear();
+  std::fwrite(buffer_.data(), 1, used_, f_);
+  used_ = 0;
 }
 
 void TraceWriter::initial(const std::vector<Change>& changes) {
@@ -126,9 +159,9 @@ void TraceWriter::initial(const std::vector<Change>& changes) {
     if (c.index >= 0 && static_cast<std::size_t>(c.index) < last_.size()) last_[c.index] = c.value;
   }
   write_time(0);
-  buffer_ += "$dumpvars\n";
+  write_text("$dumpvars\n");
   for (std::size_t i = 0; i < last_.size(); ++i) write_value(i, last_[i]);
-  buffer_ += "$end\n";
+  write_text("$end\n");
 }
 
 void TraceWriter::changes(std::int64_t time_ns, const std::vector<Change>& changes) {

@@ -35,14 +35,22 @@ class TraceWriter {
  private:
   void write_value(std::size_t index, std::int64_t value);
   void write_time(std::int64_t time_ns);
+  void write_text(const std::string& text);
   void flush_buffer();
 
   std::FILE* f_ = nullptr;
-  std::string buffer_;  // values not yet written to f_
+  std::vector<char> buffer_;  // its first used_ characters are not yet written to f_
+  std::size_t used_ = 0;
   std::string path_;
   Timescale scale_{1, "1 ns"};
   std::vector<int> widths_;
   std::vector<std::string> ids_;
+  // The identifier and line end of each value line (at most 11 characters for any index).
+  struct Tail {
+    char text[16];
+    unsigned char size;
+  };
+  std::vector<Tail> tails_;
   std::vector<std::int64_t> last_;
 };
 

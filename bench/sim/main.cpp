@@ -9,6 +9,10 @@
 // its trace, LumoSim's cost per step relative to the baseline, the trace's share, and the peak
 // resident memory of a whole LumoSim run and of a baseline run. "cost" is LumoSim's time per
 // step over the baseline's, "cost2" over the variant with Boolean bits.
+//
+// Each program runs with two stimuli: the compiler's own (its inputs change at two times only,
+// so most steps change nothing) and a busy one written here, in which input i toggles every
+// i + 2 steps, so that values change in nearly every step and the trace records many of them.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,7 +144,9 @@ double bare_run(const Program& p, std::int64_t steps, bool boolean_bits) {
 double lumosim_run(const Program& p, std::int64_t steps, const std::string& trace_path) {
   sim::LuaHost host(kMaxSeconds);
   std::string error;
-  if (!host.open(error) || !host.load(p.lua, true, error) || !host.load(p.stimulus, false, error) ||
+  if (!host.open(error)) return -1;
+  if (!trace_path.empty()) host.keep_trace();
+  if (!host.load(p.lua, true, error) || !host.load(p.stimulus, false, error) ||
       !host.init(kDeltaNs, steps * kDeltaNs, error)) {
     std::fprintf(stderr, "LumoSim: %s\n", error.c_str());
     return -1;
@@ -220,6 +227,66 @@ bool prepare(const fs::path& programs, const fs::path& scratch, const std::strin
   return true;
 }
 
+// The constructor of a declared input's type, for the busy stimulus.
+std::string input_value(const std::string& type, const std::string& width, const std::string& v) {
+  if (type == "BIT_VECTOR") return "bit_array( " + v + ", " + width + " )";
+  std::string ctor = type;
+  for (char& c : ctor) c = static_cast<char>(c - 'A' + 'a');
+  return ctor + "( " + v + " )";
+}
+
+// A stimulus in which the i-th declared input (from 0) toggles between 0 and 1 every i + 2
+// steps, written beside the program.
+bool write_busy_stimulus(const fs::path& scratch, Program& p) {
+  static const std::regex input(
+      R"re(signal\(\s*"([A-Za-z_][A-Za-z0-9_]*)"\s*,\s*([A-Z_]+)\s*,\s*([0-9]*)\s*,?\s*INPUT\s*\))re");
+  std::string text = "function stimulate( time )\n   local step = time // " +
+                     std::to_string(kDeltaNs) + "\n";
+  int i = 0;
+  const std::string& lua = p.lua.text;
+  for (std::sregex_iterator m(lua.begin(), lua.end(), input), end; m != end; ++m, ++i) {
+    const std::string level = "( step // " + std::to_string(i + 2) + " ) % 2";
+    text += "   " + (*m)[1].str() + " = " + input_value((*m)[2].str(), (*m)[3].str(), level) + "\n";
+  }
+  text += "end\n";
+  if (i == 0) return false;
+  p.stimulus.path = (scratch / (p.name + "_busy.lua")).string();
+  p.stimulus.text = text;
+  std::ofstream(p.stimulus.path) << text;
+  return true;
+}
+
+struct Figures {
+  double bare, fair, plain, traced;
+};
+
+// Runs the baselines and LumoSim on `p` with its stimulus and prints one line.
+void measure(const Program& p, const fs::path& scratch, int runs, std::int64_t steps) {
+  const std::string trace = (scratch / (p.name + ".vcd")).string();
+  Figures f{};
+  f.bare = best_of(runs, [&] { return bare_run(p, steps, false); });
+  f.fair = best_of(runs, [&] { return bare_run(p, steps, true); });
+  f.plain = best_of(runs, [&] { return lumosim_run(p, steps, ""); });
+  f.traced = best_of(runs, [&] { return lumosim_run(p, steps, trace); });
+  if (f.bare < 0 || f.fair < 0 || f.plain < 0 || f.traced < 0) return;
+  const bench::ProcessRun whole = bench::run_compiler(
+      LUMO_BENCH_SIMULATOR, scratch,
+      {"-moffline", "-i" + p.stimulus.path, "-o" + trace, "--quiet",
+       "--time", std::to_string(steps * kDeltaNs) + "ns", p.lua.path});
+  const double bare_mb = child_peak_mb([&] { bare_run(p, steps, false); });
+  std::printf("%-9s %-9s %10.0f %10.0f %10.0f %10.0f %5.2fx %5.2fx %6.1f%% %7.1f %7.1f%s\n",
+              p.name.c_str(), p.origin.c_str(), steps / f.bare, steps / f.fair, steps / f.plain,
+              steps / f.traced, f.plain / f.bare, f.plain / f.fair,
+              100.0 * (f.traced - f.plain) / f.plain, whole.peak_kb / 1024.0, bare_mb,
+              whole.status == 0 ? "" : " (LumoSim run failed)");
+}
+
+void print_heading(const char* stimulus) {
+  std::printf("%s\n%-9s %-9s %10s %10s %10s %10s %6s %6s %7s %7s %7s\n", stimulus, "program",
+              "code", "bare st/s", "bool st/s", "sim st/s", "+trace", "cost", "cost2", "trace",
+              "sim MB", "bare MB");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,26 +301,16 @@ int main(int argc, char** argv) {
   fs::create_directories(scratch);
   std::printf("%d steps of %lld ns, best of %d runs\n", static_cast<int>(steps),
               static_cast<long long>(kDeltaNs), runs);
-  std::printf("%-9s %-9s %10s %10s %10s %10s %6s %6s %7s %7s %7s\n", "program", "code",
-              "bare st/s", "bool st/s", "sim st/s", "+trace", "cost", "cost2", "trace", "sim MB",
-              "bare MB");
+  std::vector<Program> prepared;
   for (int n : kSizes) {
     Program p;
-    if (!prepare(programs, scratch, LUMO_BENCH_COMPILER, n, p)) continue;
-    const std::string trace = (scratch / (p.name + ".vcd")).string();
-    const double bare = best_of(runs, [&] { return bare_run(p, steps, false); });
-    const double fair = best_of(runs, [&] { return bare_run(p, steps, true); });
-    const double plain = best_of(runs, [&] { return lumosim_run(p, steps, ""); });
-    const double traced = best_of(runs, [&] { return lumosim_run(p, steps, trace); });
-    if (bare < 0 || fair < 0 || plain < 0 || traced < 0) continue;
-    const bench::ProcessRun whole = bench::run_compiler(
-        LUMO_BENCH_SIMULATOR, scratch,
-        {"-moffline", "-i" + p.stimulus.path, "-o" + trace, "--quiet", p.lua.path});
-    const double bare_mb = child_peak_mb([&] { bare_run(p, steps, false); });
-    std::printf("%-9s %-9s %10.0f %10.0f %10.0f %10.0f %5.2fx %5.2fx %6.1f%% %7.1f %7.1f%s\n",
-                p.name.c_str(), p.origin.c_str(), steps / bare, steps / fair, steps / plain,
-                steps / traced, plain / bare, plain / fair, 100.0 * (traced - plain) / plain,
-                whole.peak_kb / 1024.0, bare_mb, whole.status == 0 ? "" : " (LumoSim run failed)");
+    if (prepare(programs, scratch, LUMO_BENCH_COMPILER, n, p)) prepared.push_back(p);
+  }
+  print_heading("the compiler's stimulus");
+  for (const Program& p : prepared) measure(p, scratch, runs, steps);
+  print_heading("busy stimulus (input i toggles every i + 2 steps)");
+  for (Program p : prepared) {
+    if (write_busy_stimulus(scratch, p)) measure(p, scratch, runs, steps);
   }
   fs::remove_all(scratch);
   return 0;
