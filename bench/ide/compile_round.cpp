@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "codeeditor.h"
-#include "dialogs.h"
+#include "bench_support.h"
 #include "kdevice.h"
 #include "mywindow.h"
 #include "ui_mainwindow.h"
@@ -29,45 +29,6 @@ namespace {
 constexpr int rounds = 9;
 constexpr double overheadLimitMs = 100;
 constexpr int runWaitMs = 120000;
-
-// Opens the one project file it is given; every box is passed over.
-class BenchDialogs final : public Dialogs {
-public:
-    explicit BenchDialogs(QString file) : m_file(std::move(file)) {}
-    void warning(QWidget *, const QString &, const QString &) override {}
-    void information(QWidget *, const QString &, const QString &) override {}
-    QMessageBox::StandardButton question(QWidget *, const QString &, const QString &,
-                                         QMessageBox::StandardButtons) override
-    {
-        return QMessageBox::Yes;
-    }
-    QMessageBox::StandardButton labelledQuestion(QWidget *, const QString &, const QString &,
-                                                 QMessageBox::StandardButtons, const QStringList &) override
-    {
-        return QMessageBox::Yes;
-    }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return m_file; }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString newFolderName(QWidget *, const QString &) override { return {}; }
-    QString text(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QAction *menuChoice(QMenu &, const QPoint &) override { return nullptr; }
-    bool print(QWidget *, QPrinter &) override { return false; }
-    int runModal(QDialog &) override { return 0; }
-
-private:
-    QString m_file;
-};
-
-struct Figures {
-    double best;
-    double median;
-};
-
-Figures summarise(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2]};
-}
 
 // The compiler's two calls of a compile, as the IDE makes them, without the IDE.
 double compilerAlone(const QString &compiler, const QStringList &arguments, const QString &folder)
@@ -114,7 +75,7 @@ void runVariant(const char *label, const QByteArray &program, const QString &ins
         return;
     }
     source.close();
-    BenchDialogs dialogs(folder.filePath("p.prj"));
+    BenchDialogs dialogs(QMessageBox::Yes, folder.filePath("p.prj"));
     mywindow window(ShellSetup{&dialogs, nullptr, nullptr, installDir, nullptr});
     window.setCompilerPath(QStringLiteral(VANTIX_STAGE_TOOLS "/LumoCompile"));
     window.loadProjectSlot();

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "codeeditor.h"
-#include "dialogs.h"
+#include "bench_support.h"
 #include "searcher.h"
 #include "ui_searchnreplace.h"
 
@@ -25,31 +25,6 @@ constexpr int openRuns = 5;
 constexpr int keystrokes = 200;
 constexpr int replaceRuns = 3;
 constexpr int requiredMatches = 10000;
-
-// Answers nothing: the benchmark shows no dialog.
-class SilentDialogs final : public Dialogs {
-public:
-    void warning(QWidget *, const QString &, const QString &) override {}
-    void information(QWidget *, const QString &, const QString &text) override { last = text; }
-    QMessageBox::StandardButton question(QWidget *, const QString &, const QString &,
-                                         QMessageBox::StandardButtons) override
-    {
-        return QMessageBox::Cancel;
-    }
-    QMessageBox::StandardButton labelledQuestion(QWidget *, const QString &, const QString &,
-                                                 QMessageBox::StandardButtons, const QStringList &) override
-    {
-        return QMessageBox::Cancel;
-    }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString newFolderName(QWidget *, const QString &) override { return {}; }
-    QString text(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QAction *menuChoice(QMenu &, const QPoint &) override { return nullptr; }
-    bool print(QWidget *, QPrinter &) override { return false; }
-    int runModal(QDialog &) override { return 0; }
-    QString last;
-};
 
 // The program repeated until the text has exactly the given number of lines.
 QString buildSource(const QString &program, int lines)
@@ -63,17 +38,6 @@ QString buildSource(const QString &program, int lines)
             out << l;
         }
     return out.join('\n');
-}
-
-struct Figures {
-    double best;
-    double median;
-};
-
-Figures summarise(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2]};
 }
 
 void report(const char *step, const Figures &f, double limit, const char *note = "")
@@ -128,7 +92,7 @@ Figures replaceAll(const QString &source, const QString &pattern, bool regex, co
     for (int run = 0; run < replaceRuns; ++run) {
         CodeEditor page;
         page.setPlainText(source);
-        SilentDialogs dialogs;
+        BenchDialogs dialogs(QMessageBox::Cancel);  // no dialog is shown
         Searcher searcher([&page] { return &page; }, dialogs);
         searcher.form()->lE_searchText->setText(pattern);
         searcher.form()->rB_regExp->setChecked(regex);

@@ -97,6 +97,9 @@ int compare_nocase(const char* a, const char* b) {
 // A word list in the order of compare_nocase, sorted once, for a binary search: every declared
 // name and every name written into generated code is looked up in several lists.
 constexpr int kSortedListMax = 128;
+static_assert(kHdlWordCount <= kSortedListMax && kLuaKeywordCount <= kSortedListMax &&
+                  kSystemSignalCount <= kSortedListMax,
+              "word lists");
 struct SortedList {
   const char* names[kSortedListMax];
   int count;
@@ -298,33 +301,15 @@ const char* const kRuntimeNames[] = {
     "utf8",
 };
 constexpr int kRuntimeNameCount = static_cast<int>(sizeof kRuntimeNames / sizeof kRuntimeNames[0]);
-
-// The run-time names in the order of compare_nocase, sorted once, for a binary search: every
-// name of a program is looked up. They are compared without regard to case, as the Lua
-// keywords are ("Time" takes the suffix as "time" does).
-struct SortedRuntimeNames {
-  const char* names[kRuntimeNameCount];
-  SortedRuntimeNames() {
-    for (int i = 0; i < kRuntimeNameCount; ++i) names[i] = kRuntimeNames[i];
-    std::sort(names, names + kRuntimeNameCount,
-              [](const char* x, const char* y) { return compare_nocase(x, y) < 0; });
-  }
-};
+static_assert(kRuntimeNameCount <= kSortedListMax, "run-time name list");
 
 }  // namespace
 
+// Compared without regard to case, as the Lua keywords are ("Time" takes the suffix as "time"
+// does).
 bool is_runtime_name(const char* name) {
-  static const SortedRuntimeNames sorted;
-  int low = 0;
-  int high = kRuntimeNameCount - 1;
-  while (low <= high) {
-    const int mid = (low + high) / 2;
-    const int order = compare_nocase(sorted.names[mid], name);
-    if (order == 0) return true;
-    if (order < 0) low = mid + 1;
-    else high = mid - 1;
-  }
-  return false;
+  static const SortedList list(kRuntimeNames, kRuntimeNameCount);
+  return list.has(name);
 }
 
 bool make_name_distinct(char* name, NameTaken taken, void* context) {
